@@ -1,9 +1,114 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
+import mine.qt.MyWindow 1.0
+import mine.qt.FileIO 1.0
+import mine.qt.QMLFileDialog 1.0
+import mine.qt.Clipboard 1.0
+import mine.qt.Mouse 1.0
+import mine.qt.MyTools 1.0
+import MyModules 1.0
 
-Window {
+MyWindow {
+    id: root
+
+    width: 1440
+    height: 900
+    minimumWidth: 960
+    minimumHeight: 600
     visible: true
-    width: 1280
-    height: 800
+    color: Theme.window
     title: "pexo+"
+
+    // Shared by every document the window holds.
+    FileIO { id: file_io }
+    QMLFileDialog {
+        id: fileDialog
+        property var target: null
+        onFile_url_changed: {
+            if (target && target.file_selected)
+                target.file_selected(file_url, file_name)
+            target = null
+        }
+    }
+    Clipboard { id: clipboard }
+    Mouse {
+        id: cpp_mouse
+        cursorShape: Qt.ArrowCursor
+        property var drag_target: null
+    }
+    MyTools { id: mytools }
+
+    Pane {
+        id: frame
+        anchors.fill: parent
+        padding: 0
+        font.family: myapp.general_font
+        font.pixelSize: Theme.fontSize
+        palette.window: Theme.panel
+        palette.base: Theme.field
+        palette.alternateBase: Theme.panelAlt
+        palette.text: Theme.text
+        palette.windowText: Theme.text
+        palette.buttonText: Theme.text
+        palette.button: Theme.hover
+        palette.mid: Theme.border
+        palette.dark: Theme.border
+        palette.light: Theme.pressed
+        palette.midlight: Theme.hover
+        palette.highlight: Theme.accent
+        palette.highlightedText: Theme.accentText
+        palette.placeholderText: Theme.textDim
+        palette.toolTipBase: Theme.titleBar
+        palette.toolTipText: Theme.text
+        background: Rectangle {
+            color: Theme.window
+            border.color: root.visibility === Window.Maximized ? "transparent" : Theme.border
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: root.visibility === Window.Maximized ? 0 : 1
+            spacing: 0
+
+            TitleBar {
+                id: titleBar
+                Layout.fillWidth: true
+                window: root
+                title: "pexo+"
+                subtitle: qsTr("串口 / 网络调试与波形显示")
+            }
+
+            SplitView {
+                id: mainSplit
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                orientation: Qt.Horizontal
+                handle: Rectangle {
+                    implicitWidth: 1
+                    color: SplitHandle.hovered || SplitHandle.pressed ? Theme.accent : Theme.border
+                }
+
+                LeftPanel {
+                    SplitView.preferredWidth: 300
+                    SplitView.minimumWidth: 220
+                }
+                CenterArea {
+                    SplitView.fillWidth: true
+                    SplitView.minimumWidth: 400
+                }
+                ChannelPanel {
+                    SplitView.preferredWidth: 260
+                    SplitView.minimumWidth: 180
+                }
+            }
+
+            StatusStrip {
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    Component.onCompleted: myapp.initialized = true
 }

@@ -1,0 +1,39 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import MyModules 1.0
+
+// Link state on the left, program version on the right.
+Rectangle {
+    implicitHeight: 24
+    color: Theme.titleBar
+
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Theme.border
+    }
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 8
+
+        Rectangle {
+            width: 8
+            height: 8
+            radius: 4
+            color: Theme.textDim
+        }
+        Text {
+            text: qsTr("未连接")
+            color: Theme.textDim
+            font.pixelSize: Theme.smallFontSize
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            text: qsTr("版本") + " " + myapp.version() + "  ·  Qt " + myapp.qtVersionStr()
+            color: Theme.textDim
+            font.pixelSize: Theme.smallFontSize
+        }
+    }
+}
