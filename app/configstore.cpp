@@ -54,7 +54,9 @@ QString readConfig(const QString &relativePath, const QString &fileName)
         if (hasOlderRoots && !versioned.exists())
             root.mkpath(QString::number(kVNumber));
     }
-    const QString dirPath = versionedRootPath() + QLatin1Char('/') + relativePath;
+    // Cleaned so that ".." reaches the configuration folder even before the
+    // versioned root exists.
+    const QString dirPath = QDir::cleanPath(versionedRootPath() + QLatin1Char('/') + relativePath);
     const QString filePath = dirPath + QLatin1Char('/') + fileName;
     if (!QFileInfo(dirPath).isDir() || !QFileInfo(filePath).isFile())
         return QString();

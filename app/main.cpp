@@ -1,14 +1,65 @@
+#include "dyntranslator.h"
+#include "myapplication.h"
+#include "qmltypes.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QTimer>
+
+#include <memory>
+
+// The main document's engine. The language switcher retranslates through it; it is
+// null before start-up creates it and after shutdown destroys it.
+static QQmlApplicationEngine *engine = nullptr;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.addImportPath(QStringLiteral("qrc:/MyModules"));
-    engine.load(QUrl(QStringLiteral("qrc:///content/main.qml")));
-    return app.exec() == 0 ? 0 : 1;
+    MyApplication::RUN_PATH_ = QCoreApplication::applicationDirPath();
+
+    registerQmlTypes();
+
+    // Context objects live for the whole run so documents can hold them freely.
+    auto translator = std::make_unique<DynTranslator>();
+    auto myapp = std::make_unique<MyApplication>(&app);
+
+    engine = new QQmlApplicationEngine;
+
+    QQmlApplicationEngine splash;
+    splash.rootContext()->setContextProperty(QStringLiteral("myapp"), myapp.get());
+    splash.load(QUrl(QStringLiteral("qrc:///content/Splash.qml")));
+
+    // Let the splash window draw before the main document starts compiling.
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    translator->set_application(&app);
+    translator->set_engine(engine);
+    if (translator->language_index() != 1)
+        translator->select_language(translator->language_index(), true);
+
+    QQmlContext *context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("dyntranslator"), translator.get());
+    context->setContextProperty(QStringLiteral("myapp"), myapp.get());
+
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->addImportPath(QStringLiteral("qrc:/MyModules"));
+    engine->load(QUrl(QStringLiteral("qrc:///content/main.qml")));
+
+    int code = 1;
+    if (engine->rootObjects().isEmpty())
+        qCritical("the main document could not be loaded");
+    else
+        code = app.exec();
+
+    delete engine;
+    engine = nullptr;
+    translator->saveLanguage();
+    return code == 0 ? 0 : 1;
 }

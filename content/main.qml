@@ -17,6 +17,8 @@ MyWindow {
     height: 900
     minimumWidth: 960
     minimumHeight: 600
+    x: Math.max(0, (Screen.desktopAvailableWidth - width) / 2)
+    y: Math.max(0, (Screen.desktopAvailableHeight - height) / 2)
     visible: true
     color: Theme.window
     title: "pexo+"
@@ -59,7 +61,6 @@ MyWindow {
         palette.midlight: Theme.hover
         palette.highlight: Theme.accent
         palette.highlightedText: Theme.accentText
-        palette.placeholderText: Theme.textDim
         palette.toolTipBase: Theme.titleBar
         palette.toolTipText: Theme.text
         background: Rectangle {

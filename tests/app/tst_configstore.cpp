@@ -1,4 +1,5 @@
 #include "configstore.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,12 @@ private slots:
         QVERIFY(ConfigStore::removeConfig("context", "a.json"));
         QCOMPARE(ConfigStore::readConfig("context", "a.json"), QString());
         QVERIFY(!ConfigStore::removeConfig("context", "a.json"));
+    }
+
+    void parentFolderReadableBeforeVersionedRootExists()
+    {
+        QVERIFY(TextFile::write(home_->path() + "/.config/pexo+/samples", "4"));
+        QCOMPARE(ConfigStore::readConfig("..", "samples"), QStringLiteral("4"));
     }
 
 private:

@@ -1,0 +1,10 @@
+#include "cursor.h"
+
+#include <QCursor>
+
+Cursor::Cursor(QObject *parent) : QObject(parent) {}
+
+QPointF Cursor::position() const
+{
+    return QCursor::pos();
+}

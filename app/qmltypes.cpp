@@ -1,0 +1,47 @@
+#include "qmltypes.h"
+
+#include "cframelesswindow.h"
+#include "cursor.h"
+#include "dyntranslator.h"
+#include "fileio.h"
+#include "mouse.h"
+#include "myapplication.h"
+#include "myscreen.h"
+#include "mytools.h"
+#include "mywindow.h"
+#include "qmlclipboardadapter.h"
+#include "qmlfiledialog.h"
+#include "threetools.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace {
+
+template <typename T>
+void registerType(const char *name)
+{
+    const QByteArray uri = QByteArrayLiteral("mine.qt.") + name;
+    qmlRegisterType<T>(uri.constData(), 1, 0, name);
+}
+
+} // namespace
+
+void registerQmlTypes()
+{
+    registerType<QMLFileDialog>("QMLFileDialog");
+    registerType<FileIO>("FileIO");
+    registerType<QmlClipboardAdapter>("Clipboard");
+    registerType<MyTools>("MyTools");
+    registerType<ThreeTools>("ThreeTools");
+    registerType<Cursor>("Cursor");
+    registerType<Mouse>("Mouse");
+    registerType<DynTranslator>("DynTranslator");
+    registerType<MyApplication>("MyApplication");
+    registerType<MyScreen>("MyScreen");
+    registerType<MyWindow>("MyWindow");
+    // Revisioned members of the window base classes (flags, minimum sizes, ...).
+    qmlRegisterRevision<QWindow, 1>("mine.qt.MyWindow", 1, 0);
+    qmlRegisterRevision<QQuickWindow, 1>("mine.qt.MyWindow", 1, 0);
+    qmlRegisterRevision<QQuickWindow, 1>("mine.qt.MyWindow", 1, 0);
+}
