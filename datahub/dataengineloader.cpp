@@ -1,0 +1,107 @@
+#include "dataengineloader.h"
+
+#include "datahublog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+
+namespace {
+
+QString &storedRunPath()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+DataEngineLoader::DataEngineLoader(QObject *parent) : QObject(parent) {}
+
+DataEngineLoader::~DataEngineLoader()
+{
+    unLoadEngine();
+}
+
+void DataEngineLoader::setRunPath(const QString &path)
+{
+    storedRunPath() = path;
+}
+
+QString DataEngineLoader::runPath()
+{
+    const QString &path = storedRunPath();
+    return path.isEmpty() ? QCoreApplication::applicationDirPath() : path;
+}
+
+QString DataEngineLoader::engineDir()
+{
+    return runPath() + QStringLiteral("/plugins") + QStringLiteral("/dataengines");
+}
+
+QObject *DataEngineLoader::loadEngine(const QString &fileName)
+{
+    plugin_loader_.setFileName(QDir(engineDir()).absoluteFilePath(fileName));
+    QObject *instance = plugin_loader_.instance();
+    if (!instance && QLibrary::isLibrary(fileName))
+        qCDebug(lcDataHub) << "not an engine plug-in:" << fileName << plugin_loader_.errorString();
+    return instance;
+}
+
+void DataEngineLoader::unLoadEngine()
+{
+    // Unloading destroys the root instance, so the pointer goes first.
+    current_engine_ = nullptr;
+    if (plugin_loader_.isLoaded())
+        plugin_loader_.unload();
+}
+
+void DataEngineLoader::loadEngines()
+{
+    unLoadEngine();
+    file_list_.clear();
+    name_list_.clear();
+    const QStringList names = QDir(engineDir()).entryList(QDir::Files, QDir::Unsorted);
+    for (const QString &name : names) {
+        // Other kinds of Qt plug-in load too, but could never be selected.
+        QObject *instance = loadEngine(name);
+        if (qobject_cast<DataEngineInterface *>(instance)) {
+            file_list_.append(name);
+            name_list_.append(QString::fromLatin1(instance->metaObject()->className()));
+        }
+        unLoadEngine();
+    }
+}
+
+void DataEngineLoader::selectEngine(int index)
+{
+    if (index < 0 || index >= file_list_.size())
+        return;
+    unLoadEngine();
+    QObject *instance = loadEngine(file_list_.at(index));
+    // The file may have been replaced since the scan; a different class is not the
+    // engine the user picked.
+    if (instance && QString::fromLatin1(instance->metaObject()->className()) == name_list_.at(index))
+        current_engine_ = qobject_cast<DataEngineInterface *>(instance);
+    if (!current_engine_)
+        unLoadEngine();
+}
+
+QString DataEngineLoader::json_for(const QString &name) const
+{
+    // Only plain names: a separator would reach files outside the engine folder.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    // Description files are named in lower case; callers that pass the engine's own
+    // spelling find them too.
+    for (const QString &candidate : {name, name.toLower()}) {
+        QFile file(engineDir() + QLatin1Char('/') + candidate + QStringLiteral(".json"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const int nul = bytes.indexOf('\0');
+        return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    }
+    return QString();
+}

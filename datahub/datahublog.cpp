@@ -1,0 +1,3 @@
+#include "datahublog.h"
+
+Q_LOGGING_CATEGORY(lcDataHub, "pexo.datahub")

@@ -1,0 +1,131 @@
+#include "vuradadiz.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr quint32 kTail = 0x7F800000;
+const char kTailBytes[4] = {0x00, 0x00, char(0x80), 0x7F};
+constexpr int kPreambleWords = 7;
+// A frame's values end at most this far after its first byte.
+constexpr int kMaxValueBytes = 4 * FrameList::kMaxChannels;
+
+quint32 wordAt(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+// First tail at any offset in [from, to), or -1.
+int findTail(const char *data, int from, int to)
+{
+    if (to - from < 4)
+        return -1;
+    const void *hit = memmem(data + from, size_t(to - from), kTailBytes, sizeof(kTailBytes));
+    return hit ? int(static_cast<const char *>(hit) - data) : -1;
+}
+
+void copyValues(float *out, const char *in, int count)
+{
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(out, in, size_t(count) * sizeof(float));
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const quint32 bits = wordAt(in + 4 * i);
+        std::memcpy(out + i, &bits, sizeof(bits));
+    }
+}
+
+} // namespace
+
+int VuraDadiz::ProcessData(const char *data, int size)
+{
+    frame_list_.reset();
+    int pos = 0;
+    while (pos < size && !frame_list_.full()) {
+        if (in_long_run_) {
+            const int tail = findTail(data, pos, size);
+            if (tail >= 0) {
+                frame_list_.addText(pos, tail + 3);
+                in_long_run_ = false;
+                pos = tail + 4;
+                continue;
+            }
+            // The last three bytes may begin the tail that ends the run.
+            const int end = size - 4;
+            if (end >= pos) {
+                frame_list_.addText(pos, end);
+                pos = end + 1;
+            }
+            break;
+        }
+
+        int tail = -1;
+        if (channels_ > 0) {
+            // In step, the tail follows as many values as the latest sample had (or
+            // fewer). Looking only at whole words keeps a 00 00 80 7F straddling two
+            // values (0.0 next to certain floats) from cutting the frame.
+            const int expected = pos + 4 * channels_;
+            int at = pos;
+            for (; at <= expected && at + 4 <= size; at += 4) {
+                if (wordAt(data + at) == kTail) {
+                    tail = at;
+                    break;
+                }
+            }
+            if (tail < 0 && at <= expected)
+                break; // the expected tail is still on its way
+        }
+        if (tail < 0) {
+            // Out of step (bytes lost, garbage) or more channels than before: the
+            // nearest tail at any offset ends the frame.
+            const int reach = pos + kMaxValueBytes + 3 + 4;
+            tail = findTail(data, pos, qMin(reach, size));
+            if (tail < 0) {
+                if (reach > size)
+                    break; // a tail may still come within reach
+                in_long_run_ = true;
+                continue;
+            }
+        }
+
+        const int first = pos + (tail - pos) % 4; // leading bytes that fill no whole value
+        const int count = (tail - first) / 4;
+        if (count >= kPreambleWords - 2) {
+            const char *preamble = data + tail - 20;
+            const quint32 channel = wordAt(preamble), bytes = wordAt(preamble + 4);
+            const quint32 width = wordAt(preamble + 8), height = wordAt(preamble + 12);
+            const quint32 format = wordAt(preamble + 16);
+            // Read as floats, these words are zero or below 1e-37: no real sample ends
+            // in five such values, so only a likely preamble waits for the second tail.
+            if (ImageList::plausible(channel, bytes, width, height, format)) {
+                if (tail + 8 > size)
+                    break;
+                if (wordAt(data + tail + 4) == kTail) {
+                    const qint64 end = qint64(tail) + 8 + bytes - 1;
+                    if (end >= size)
+                        break; // the payload is still on its way
+                    if (tail - 20 > pos)
+                        frame_list_.addText(pos, tail - 21);
+                    frame_list_.addImage(tail - 20, int(end), int(bytes));
+                    image_list_.store(int(channel), data + tail + 8, int(bytes), int(format), int(width),
+                                      int(height));
+                    pos = int(end) + 1;
+                    continue;
+                }
+            }
+        }
+        if (count == 0) {
+            frame_list_.addText(pos, tail + 3);
+        } else {
+            if (first > pos)
+                frame_list_.addText(pos, first - 1);
+            copyValues(frame_list_.addValues(first, tail + 3, count), data + first, count);
+            channels_ = count;
+        }
+        pos = tail + 4;
+    }
+    return frames.size();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dataengineinterface.h"
+#include "framelist.h"
+#include "imagelist.h"
+
+#include <QObject>
+
+// Binary protocol: a sample is its channel values as little-endian float32 followed by
+// the tail 00 00 80 7F (the bit pattern of +infinity, so a channel can never carry
+// +infinity itself); an image is the 28-byte preamble of seven little-endian words
+// (channel, size, width, height, format, 0x7F800000, 0x7F800000) followed by <size>
+// bytes. Bytes that fit neither are text.
+class VuraDadiz : public QObject, public DataEngineInterface
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "PEXO+.Plugin.DataEngineInterface")
+    Q_INTERFACES(DataEngineInterface)
+
+public:
+    // Invokable so that a fresh engine can be made from the plug-in's meta-object.
+    Q_INVOKABLE explicit VuraDadiz(QObject *parent = nullptr) : QObject(parent) {}
+
+    int ProcessData(const char *data, int size) override;
+
+private:
+    // Channels of the latest sample: where the next tail is expected; 0 before any.
+    int channels_ = 0;
+    // The block starts inside a run already shown as text for having no tail within
+    // the reach of a frame; the run ends with the next tail.
+    bool in_long_run_ = false;
+
+    FrameList frame_list_{frames};
+    ImageList image_list_{images};
+};
