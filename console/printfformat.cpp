@@ -1,0 +1,154 @@
+#include "printfformat.h"
+
+#include <QByteArray>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+// snprintf follows LC_NUMERIC, which QCoreApplication sets from the environment; the
+// command bytes must not depend on the user's locale, so each call runs in "C".
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        previous_ = c ? uselocale(c) : locale_t(nullptr);
+    }
+    ~CNumericLocale()
+    {
+        if (previous_)
+            uselocale(previous_);
+    }
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    locale_t previous_;
+};
+
+template <typename T> QString formatOne(const QByteArray &spec, T value)
+{
+    CNumericLocale locale;
+    const int size = std::snprintf(nullptr, 0, spec.constData(), value);
+    if (size < 0)
+        return QString();
+    QByteArray out(size + 1, '\0');
+    std::snprintf(out.data(), out.size(), spec.constData(), value);
+    out.chop(1);
+    return QString::fromLatin1(out);
+}
+
+long long truncatedToInt64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    constexpr double limit = 9223372036854775808.0;
+    if (value >= limit)
+        return std::numeric_limits<long long>::max();
+    if (value < -limit)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(std::trunc(value));
+}
+
+bool isFloatConversion(QChar c)
+{
+    return QByteArrayLiteral("fFeEgGaA").contains(char(c.unicode()));
+}
+
+bool isIntConversion(QChar c)
+{
+    return QByteArrayLiteral("diuoxX").contains(char(c.unicode()));
+}
+
+// Reads a run of decimal digits, giving -1 when it exceeds kMaxFieldWidth.
+int readNumber(const QString &text, int &pos)
+{
+    int value = 0;
+    while (pos < text.size() && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
+        if (value <= PrintfFormat::kMaxFieldWidth)
+            value = value * 10 + (text.at(pos).unicode() - '0');
+        ++pos;
+    }
+    return value > PrintfFormat::kMaxFieldWidth ? -1 : value;
+}
+
+} // namespace
+
+namespace PrintfFormat {
+
+QString format(const QString &format, const QVector<double> &values)
+{
+    QString out;
+    out.reserve(format.size() + 16);
+    int next = 0;
+    int pos = 0;
+    while (pos < format.size()) {
+        const int percent = format.indexOf(QLatin1Char('%'), pos);
+        if (percent < 0) {
+            out += format.midRef(pos);
+            break;
+        }
+        out += format.midRef(pos, percent - pos);
+        pos = percent + 1;
+        if (pos < format.size() && format.at(pos) == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++pos;
+            continue;
+        }
+
+        QByteArray spec("%");
+        while (pos < format.size() && QByteArrayLiteral("-+ #0").contains(char(format.at(pos).unicode()))) {
+            spec += char(format.at(pos).unicode());
+            ++pos;
+        }
+        bool valid = true;
+        const int widthStart = pos;
+        if (readNumber(format, pos) < 0)
+            valid = false;
+        spec += format.midRef(widthStart, pos - widthStart).toLatin1();
+        if (pos < format.size() && format.at(pos) == QLatin1Char('.')) {
+            ++pos;
+            const int precisionStart = pos;
+            if (readNumber(format, pos) < 0)
+                valid = false;
+            spec += '.' + format.midRef(precisionStart, pos - precisionStart).toLatin1();
+        }
+        while (pos < format.size() && QByteArrayLiteral("hlLjztq").contains(char(format.at(pos).unicode())))
+            ++pos;
+        if (pos >= format.size()) {
+            out += format.midRef(percent);
+            break;
+        }
+        const QChar conversion = format.at(pos++);
+        const bool isFloat = isFloatConversion(conversion);
+        const bool isInt = isIntConversion(conversion);
+        if (!valid || (!isFloat && !isInt) || next >= values.size()) {
+            out += format.midRef(percent, pos - percent);
+            continue;
+        }
+        const double value = values.at(next++);
+        if (isFloat) {
+            spec += char(conversion.unicode());
+            out += formatOne(spec, value);
+        } else {
+            const long long whole = truncatedToInt64(value);
+            spec += "ll";
+            if (conversion == QLatin1Char('d') || conversion == QLatin1Char('i')) {
+                out += formatOne(spec + 'd', whole);
+            } else {
+                out += formatOne(spec + char(conversion.unicode()), static_cast<unsigned long long>(whole));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace PrintfFormat
