@@ -1,0 +1,584 @@
+#include "textbuffer.h"
+
+#include "ansiparser.h"
+#include "hextext.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+
+const QLatin1String kReset("\x1b[0m");
+constexpr int kPageCapacitySlack = 4096;
+// Longest partial character worth waiting for: the codecs that hand split bytes back
+// (the UTF family) never need more than 4.
+constexpr int kMaxPendingBytes = 8;
+
+QString opener(const QString &sgr)
+{
+    return QLatin1String("\x1b[0;") + sgr + QLatin1Char('m');
+}
+
+void appendClock(QString &out, const QTime &time)
+{
+    const int ms = time.isValid() ? time.msecsSinceStartOfDay() : 0;
+    const int fields[4] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
+    char text[12] = {
+        char('0' + fields[0] / 10),  char('0' + fields[0] % 10),      ':',
+        char('0' + fields[1] / 10),  char('0' + fields[1] % 10),      ':',
+        char('0' + fields[2] / 10),  char('0' + fields[2] % 10),      '.',
+        char('0' + fields[3] / 100), char('0' + fields[3] / 10 % 10), char('0' + fields[3] % 10)};
+    out.append(QLatin1String(text, 12));
+}
+
+// Upper-case pairs, each followed by one space.
+void appendHexDump(QString &out, const char *bytes, int size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const int from = out.size();
+    out.resize(from + size * 3);
+    QChar *p = out.data() + from;
+    for (int i = 0; i < size; ++i) {
+        const uchar b = uchar(bytes[i]);
+        *p++ = QLatin1Char(digits[b >> 4]);
+        *p++ = QLatin1Char(digits[b & 15]);
+        *p++ = QLatin1Char(' ');
+    }
+}
+
+// With stamps, each line of a record gets the prefix (the stamp line); carriage
+// returns would open extra paragraphs in the document, so they go in every case.
+void lineHandling(QString &text, const QString &prefix, bool stamped)
+{
+    if (stamped) {
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        if (text.startsWith(QLatin1Char('\n')))
+            text.remove(0, 1);
+        if (text.contains(QLatin1Char('\n')))
+            text.replace(QLatin1Char('\n'), prefix);
+    }
+    text.remove(QLatin1Char('\r'));
+}
+
+// Copies the characters instead of sharing the buffer: a shared page buffer would
+// carry its reference count out of the lock to another thread.
+void appendCopy(QString &out, const QString &from)
+{
+    out.append(from.constData(), from.size());
+}
+
+void emptyPage(QString &page, int maxSize)
+{
+    // Reuse the allocation unless a once-larger max_size left it oversized.
+    if (page.capacity() > 2 * maxSize + kPageCapacitySlack)
+        page = QString();
+    else
+        page.resize(0);
+}
+
+// Moves a cut that falls inside an SGR escape to just after it, and off the second
+// half of a surrogate pair, so the trimmed text shows no fragment of either.
+int escapeSafeCut(const QString &text, int cut)
+{
+    // Escapes are a few dozen characters; nothing further back can straddle the cut.
+    constexpr int kLongestEscape = 256;
+    const int stop = qMax(0, cut - kLongestEscape);
+    for (int from = cut - 1; from >= stop; --from) {
+        if (text.at(from).unicode() != 0x1B)
+            continue;
+        int i = from + 1;
+        if (i < text.size() && text.at(i) == QLatin1Char('[')) {
+            ++i;
+            while (i < text.size() && ((text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9') ||
+                                       text.at(i) == QLatin1Char(';')))
+                ++i;
+            if (i < text.size() && text.at(i) == QLatin1Char('m') && i >= cut)
+                cut = i + 1;
+        }
+        break;
+    }
+    if (cut < text.size() && text.at(cut).isLowSurrogate())
+        ++cut;
+    return cut;
+}
+
+} // namespace
+
+TextBuffer::TextBuffer(QObject *parent)
+    : QObject(parent), text_pages_(20), hex_pages_(20), encoder_(QStringLiteral("UTF-8")),
+      ansi_time_(QStringLiteral("1;43")), ansi_rx_(QStringLiteral("0")), ansi_tx_(QStringLiteral("0")),
+      ansi_err_(QStringLiteral("0"))
+{
+    codec_ = HexText::codecOrUtf8(encoder_);
+    resetConverter();
+    rebuildOpeners();
+}
+
+TextBuffer::~TextBuffer() = default;
+
+void TextBuffer::resetConverter()
+{
+    state_ = std::make_unique<QTextCodec::ConverterState>(QTextCodec::IgnoreHeader);
+}
+
+void TextBuffer::rebuildOpeners()
+{
+    time_opener_ = kReset + QLatin1Char('\n') + opener(ansi_time_) + QLatin1Char('[');
+    rx_opener_ = opener(ansi_rx_);
+    tx_opener_ = opener(ansi_tx_);
+    err_opener_ = opener(ansi_err_);
+}
+
+void TextBuffer::turnPages()
+{
+    const int count = text_pages_.size();
+    if (text_pages_.at(text_index_).size() > max_size_) {
+        text_index_ = (text_index_ + 1) % count;
+        emptyPage(text_pages_[text_index_], max_size_);
+    }
+    if (hex_pages_.at(hex_index_).size() > max_size_) {
+        hex_index_ = (hex_index_ + 1) % count;
+        emptyPage(hex_pages_[hex_index_], max_size_);
+    }
+}
+
+QString TextBuffer::stampPrefix(const QTime &time, const QString &colourOpener) const
+{
+    QString prefix;
+    prefix.reserve(time_opener_.size() + 20 + colourOpener.size());
+    prefix += time_opener_;
+    appendClock(prefix, time);
+    prefix += QLatin1Char(']');
+    prefix += kReset;
+    prefix += QLatin1Char(' ');
+    prefix += colourOpener;
+    return prefix;
+}
+
+int TextBuffer::completePending(const char *bytes, int size, QString &page)
+{
+    QByteArray attempt = pending_;
+    const int tries = qMin(4, size);
+    bool incomplete = false;
+    for (int k = 0; k < tries; ++k) {
+        attempt += bytes[k];
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        const QString text = codec_->toUnicode(attempt.constData(), attempt.size(), &state);
+        if (state.invalidChars == 0 && state.remainingChars == 0) {
+            page += text;
+            pending_.clear();
+            return k + 1;
+        }
+        incomplete = state.invalidChars == 0;
+        if (!incomplete)
+            break;
+    }
+    // A chunk too short to finish the character: keep waiting for the next one
+    // rather than give the character up.
+    if (incomplete && tries == size && attempt.size() < kMaxPendingBytes) {
+        pending_ = attempt;
+        return size;
+    }
+    page += QLatin1String("[?:") + QString::fromLatin1(pending_.toHex(' ')) + QLatin1Char(']');
+    pending_.clear();
+    return 0;
+}
+
+QString TextBuffer::decodeReceived(const char *bytes, int size)
+{
+    QString text = codec_->toUnicode(bytes, size, state_.get());
+    // The UTF codecs hand an incomplete trailing character back; it waits in pending_
+    // and the converter starts afresh, so the next chunk can complete it.
+    const int held = qMin(state_->remainingChars, size);
+    if (held > 0) {
+        pending_ = QByteArray(bytes + size - held, held);
+        resetConverter();
+    }
+    return text;
+}
+
+void TextBuffer::AppendText(const QByteArray &data, const QDateTime &time, bool is_summary)
+{
+    if (data.isEmpty() || !if_show_echo_)
+        return;
+    const bool stamped = if_show_time_;
+    const QTime clock = stamped ? time.time() : QTime();
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    const char *bytes = data.constData();
+    const int size = data.size();
+    int used = 0;
+    if (!pending_.isEmpty()) {
+        used = completePending(bytes, size, text_pages_[text_index_]);
+        updated_ = true;
+    }
+    turnPages();
+
+    const QString prefix = stamped ? stampPrefix(clock, rx_opener_) : QString();
+    if (used < size) {
+        updated_ = true;
+        QString text = decodeReceived(bytes + used, size - used);
+        lineHandling(text, prefix, stamped);
+        QString &page = text_pages_[text_index_];
+        page += prefix;
+        page += text;
+        if (is_summary) {
+            QString &hexPage = hex_pages_[hex_index_];
+            hexPage += prefix;
+            hexPage += text;
+        }
+    }
+    if (!is_summary) {
+        updated_ = true;
+        QString &hexPage = hex_pages_[hex_index_];
+        hexPage += prefix;
+        appendHexDump(hexPage, bytes, size);
+    }
+}
+
+void TextBuffer::AppendSentText(const QByteArray &data, bool is_message)
+{
+    if (!if_show_tx_)
+        return;
+    const bool stamped = if_show_time_;
+    const QTime now = stamped ? QTime::currentTime() : QTime();
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    turnPages();
+    QString text = codec_->toUnicode(data);
+    QString prefix;
+    if (stamped) {
+        prefix = stampPrefix(now, tx_opener_);
+        lineHandling(text, prefix, true);
+    } else {
+        prefix = tx_opener_ + QLatin1Char('\r');
+    }
+    const QString suffix = kReset + rx_opener_;
+
+    QString &hexPage = hex_pages_[hex_index_];
+    hexPage += prefix;
+    if (is_message) {
+        hexPage += text;
+    } else {
+        appendHexDump(hexPage, data.constData(), data.size());
+    }
+    hexPage += suffix;
+
+    text.remove(QLatin1Char('\r'));
+    QString &page = text_pages_[text_index_];
+    page += prefix;
+    page += text;
+    page += suffix;
+    updated_ = true;
+}
+
+void TextBuffer::AppendErrorText(const QByteArray &text)
+{
+    const bool stamped = if_show_time_;
+    const QTime now = stamped ? QTime::currentTime() : QTime();
+    QString decoded = QString::fromUtf8(text.constData(), int(qstrnlen(text.constData(), uint(text.size()))));
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    turnPages();
+    QString prefix;
+    if (stamped) {
+        prefix = stampPrefix(now, err_opener_);
+        lineHandling(decoded, prefix, true);
+    } else {
+        prefix = err_opener_ + QLatin1Char('\r');
+        decoded.remove(QLatin1Char('\r'));
+    }
+    const QString record = prefix + decoded + kReset + rx_opener_;
+    text_pages_[text_index_] += record;
+    hex_pages_[hex_index_] += record;
+    updated_ = true;
+}
+
+const QVector<QString> &TextBuffer::shownRing() const
+{
+    return if_show_hex_ ? hex_pages_ : text_pages_;
+}
+
+int TextBuffer::shownIndex() const
+{
+    return if_show_hex_ ? hex_index_ : text_index_;
+}
+
+void TextBuffer::appendNewestPages(QString &out) const
+{
+    const QVector<QString> &ring = shownRing();
+    const int current = shownIndex();
+    const int previous = (current + ring.size() - 1) % ring.size();
+    appendCopy(out, ring.at(previous));
+    appendCopy(out, ring.at(current));
+}
+
+QString TextBuffer::text()
+{
+    QString shown;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pages_shown_ = 1;
+        updated_ = false;
+        QString pages;
+        appendNewestPages(pages);
+        const int cut = pages.size() > max_size_ ? escapeSafeCut(pages, pages.size() - max_size_) : 0;
+        shown.reserve(rx_opener_.size() + pages.size() - cut);
+        appendCopy(shown, rx_opener_);
+        shown.append(pages.constData() + cut, pages.size() - cut);
+    }
+    if (QTextDocument *document = this->document()) {
+        document->clear();
+        render(shown, QTextCursor::NoMove);
+    }
+    return QString();
+}
+
+bool TextBuffer::all_text()
+{
+    QTextDocument *document = this->document();
+    if (!document)
+        return false;
+    QString older;
+    bool rebuild = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const QVector<QString> &ring = shownRing();
+        const int count = ring.size();
+        if (pages_shown_ >= count - 1)
+            return false;
+        updated_ = false;
+        ++pages_shown_;
+        const int index = ((shownIndex() - pages_shown_) % count + count) % count;
+        appendCopy(older, rx_opener_);
+        appendCopy(older, ring.at(index));
+        // The document holds the newest pages trimmed to max_size; the first older
+        // page rebuilds it from three whole pages so nothing is missing in between.
+        if (pages_shown_ == 2) {
+            appendNewestPages(older);
+            rebuild = true;
+        }
+    }
+    if (rebuild)
+        document->clear();
+    render(older, QTextCursor::Start);
+    return true;
+}
+
+void TextBuffer::aysnc_scrollbar_size(float value)
+{
+    if (!std::isfinite(value))
+        return;
+    const double ratio = qBound(0.0, double(value), 1.0);
+    qint64 shown = 0;
+    if (ratio < 1) {
+        if (QTextDocument *document = this->document())
+            shown = document->characterCount();
+    } else {
+        shown = max_size();
+    }
+    const qint64 target = 2 * qint64(ratio * double(shown));
+    if (target >= kMaxPageSize - 512) {
+        storeMaxSize(kMaxPageSize);
+        emit max_size_changed();
+    } else if (double(shown) < 0.8 * double(target) || double(shown) > 1.2 * double(target)) {
+        storeMaxSize(target);
+        emit max_size_changed();
+    }
+}
+
+void TextBuffer::setTextTermFormatting(QQuickTextDocument *doc, const QString &text)
+{
+    if (!doc || !doc->textDocument())
+        return;
+    doc->textDocument()->clear();
+    AnsiParser::setTextTermFormatting(doc->textDocument(), text, default_format_, QTextCursor::Start);
+}
+
+bool TextBuffer::checkEncoder(const QString &encoder) const
+{
+    return !encoder.isEmpty() && QTextCodec::codecForName(encoder.toLatin1()) != nullptr;
+}
+
+void TextBuffer::clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    updated_ = true;
+    for (QString &page : text_pages_)
+        page = QString();
+    for (QString &page : hex_pages_)
+        page = QString();
+    text_index_ = 0;
+    hex_index_ = 0;
+}
+
+void TextBuffer::set_if_show_hex(bool value)
+{
+    if_show_hex_ = value;
+    emit if_show_hex_changed();
+}
+
+QString TextBuffer::encoder() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return encoder_;
+}
+
+void TextBuffer::set_encoder(const QString &encoder)
+{
+    QTextCodec *codec = HexText::codecOrUtf8(encoder);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        encoder_ = encoder;
+        codec_ = codec;
+        resetConverter();
+    }
+    emit encoder_changed();
+}
+
+int TextBuffer::list_size() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return text_pages_.size();
+}
+
+void TextBuffer::set_list_size(int size)
+{
+    const int count = qBound(2, size, kMaxListSize);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const int kept = qMin(text_pages_.size(), count);
+        const auto relaid = [count, kept](const QVector<QString> &old, int current) {
+            QVector<QString> ring(count);
+            for (int i = 0; i < kept; ++i)
+                ring[kept - 1 - i] = old.at(((current - i) % old.size() + old.size()) % old.size());
+            return ring;
+        };
+        text_pages_ = relaid(text_pages_, text_index_);
+        hex_pages_ = relaid(hex_pages_, hex_index_);
+        text_index_ = kept - 1;
+        hex_index_ = kept - 1;
+        pages_shown_ = qMin(pages_shown_, count - 1);
+    }
+    emit list_size_changed();
+}
+
+void TextBuffer::set_doc(QQuickTextDocument *doc)
+{
+    doc_ = doc;
+    QTextDocument *document = this->document();
+    default_format_ = document ? QTextCursor(document).charFormat() : QTextCharFormat();
+}
+
+QString TextBuffer::colourSetting(Colour which) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (which) {
+    case Colour::Time:
+        return ansi_time_;
+    case Colour::Rx:
+        return ansi_rx_;
+    case Colour::Tx:
+        return ansi_tx_;
+    case Colour::Err:
+        return ansi_err_;
+    }
+    return QString();
+}
+
+void TextBuffer::setColourSetting(Colour which, const QString &value)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        QString *const settings[] = {&ansi_time_, &ansi_rx_, &ansi_tx_, &ansi_err_};
+        *settings[int(which)] = value;
+        rebuildOpeners();
+    }
+    switch (which) {
+    case Colour::Time:
+        emit ansi_time_changed();
+        break;
+    case Colour::Rx:
+        emit ansi_rx_changed();
+        break;
+    case Colour::Tx:
+        emit ansi_tx_changed();
+        break;
+    case Colour::Err:
+        emit ansi_err_changed();
+        break;
+    }
+}
+
+QString TextBuffer::ansi_time() const
+{
+    return colourSetting(Colour::Time);
+}
+
+void TextBuffer::set_ansi_time(const QString &value)
+{
+    setColourSetting(Colour::Time, value);
+}
+
+QString TextBuffer::ansi_rx() const
+{
+    return colourSetting(Colour::Rx);
+}
+
+void TextBuffer::set_ansi_rx(const QString &value)
+{
+    setColourSetting(Colour::Rx, value);
+}
+
+QString TextBuffer::ansi_tx() const
+{
+    return colourSetting(Colour::Tx);
+}
+
+void TextBuffer::set_ansi_tx(const QString &value)
+{
+    setColourSetting(Colour::Tx, value);
+}
+
+QString TextBuffer::ansi_err() const
+{
+    return colourSetting(Colour::Err);
+}
+
+void TextBuffer::set_ansi_err(const QString &value)
+{
+    setColourSetting(Colour::Err, value);
+}
+
+int TextBuffer::max_size() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return max_size_;
+}
+
+void TextBuffer::set_max_size(int size)
+{
+    storeMaxSize(size);
+    emit max_size_changed();
+}
+
+void TextBuffer::storeMaxSize(qint64 size)
+{
+    const qint64 bounded = qBound<qint64>(0, size, kMaxPageSize);
+    const int rounded = int(qMin<qint64>(bounded / 512 * 512 + 512, kMaxPageSize));
+    std::lock_guard<std::mutex> lock(mutex_);
+    max_size_ = rounded;
+}
+
+QTextDocument *TextBuffer::document() const
+{
+    return doc_ ? doc_->textDocument() : nullptr;
+}
+
+void TextBuffer::render(const QString &text, QTextCursor::MoveOperation moveOperation)
+{
+    AnsiParser::setTextTermFormatting(document(), text, default_format_, moveOperation);
+}

@@ -1,0 +1,295 @@
+#include "textbuffer.h"
+#include "textedithost.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+const QDateTime kArrival(QDate(2024, 5, 6), QTime(12, 34, 56, 789));
+
+QString colourAt(const QTextDocument *document, const QString &text, QTextFormat::Property property)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(text)) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                return format.hasProperty(property) ? format.brushProperty(property).color().name() : "none";
+            }
+        }
+    }
+    return QStringLiteral("missing");
+}
+
+} // namespace
+
+class tst_TextBuffer : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home_;
+    std::unique_ptr<TextEditHost> host_;
+    std::unique_ptr<TextBuffer> buffer_;
+
+    QString shown()
+    {
+        buffer_->text();
+        return host_->document()->toPlainText();
+    }
+
+    // Fills whole pages: with max_size 1024 every record of 1100 characters turns one.
+    void fillPages(int count)
+    {
+        buffer_->set_max_size(1000);
+        for (int i = 0; i < count; ++i)
+            buffer_->AppendText(QByteArray("P") + QByteArray::number(i) + ':' + QByteArray(1100, 'x'),
+                                kArrival, false);
+    }
+
+    QStringList pagesInDocument()
+    {
+        buffer_->text();
+        while (buffer_->all_text()) {
+        }
+        QStringList pages;
+        const QRegularExpression marker("P(\\d+):");
+        auto it = marker.globalMatch(host_->document()->toPlainText());
+        while (it.hasNext())
+            pages << it.next().captured(1);
+        return pages;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        qputenv("HOME", home_.path().toLocal8Bit());
+    }
+
+    void init()
+    {
+        host_ = std::make_unique<TextEditHost>();
+        QVERIFY(host_->isValid());
+        buffer_ = std::make_unique<TextBuffer>();
+        buffer_->set_doc(host_->doc());
+        buffer_->set_if_show_time(false);
+    }
+
+    void receivedText_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QString>("expected");
+        using Chunks = QList<QByteArray>;
+        QTest::newRow("utf-8 split after lead byte")
+            << "UTF-8" << Chunks{"a\xe4", "\xbd\xa0z"} << QStringLiteral("a你z");
+        QTest::newRow("utf-8 split byte by byte")
+            << "UTF-8" << Chunks{"\xf0", "\x9f", "\x98", "\x80!"} << QStringLiteral("😀!");
+        QTest::newRow("dangling lead byte")
+            << "UTF-8" << Chunks{"a\xe4", "BCDE"} << QStringLiteral("a[?:e4]BCDE");
+        QTest::newRow("dangling pair")
+            << "UTF-8" << Chunks{"\xf0\x9f", "\x98x"} << QStringLiteral("[?:f0 9f]\uFFFDx");
+        QTest::newRow("gbk") << "GBK" << Chunks{"\xc4\xe3\xba\xc3"} << QStringLiteral("你好");
+        QTest::newRow("gbk split") << "GBK" << Chunks{"\xc4", "\xe3\xba", "\xc3."} << QStringLiteral("你好.");
+        QTest::newRow("unknown codec reads utf-8")
+            << "no-such-codec" << Chunks{"\xe4\xbd", "\xa0"} << QStringLiteral("你");
+        QTest::newRow("carriage returns dropped") << "UTF-8" << Chunks{"a\r\nb\r", "\nc"} << "a\nb\nc";
+    }
+
+    void receivedText()
+    {
+        QFETCH(QString, encoder);
+        QFETCH(QList<QByteArray>, chunks);
+        buffer_->set_encoder(encoder);
+        for (const QByteArray &chunk : chunks)
+            buffer_->AppendText(chunk, kArrival, false);
+        QTEST(shown(), "expected");
+    }
+
+    void stampedLines()
+    {
+        buffer_->set_if_show_time(true);
+        buffer_->AppendText("a\nb\n", kArrival, false);
+        QCOMPARE(shown(), QStringLiteral("\n[12:34:56.789] a\n[12:34:56.789] b"));
+        // The time colour is "1;43": bold on yellow; the text after it is back to normal.
+        const QTextDocument *document = host_->document();
+        QCOMPARE(colourAt(document, "[12:34:56.789]", QTextFormat::BackgroundBrush),
+                 QStringLiteral("#ffff00"));
+        QCOMPARE(colourAt(document, " a", QTextFormat::BackgroundBrush), QStringLiteral("none"));
+    }
+
+    void sentAndErrorTextOpenTheirOwnLines()
+    {
+        buffer_->set_ansi_tx("34");
+        buffer_->set_ansi_err("91");
+        buffer_->AppendText("ab", kArrival, false);
+        buffer_->AppendSentText("cd\r\n", false);
+        buffer_->AppendErrorText(QByteArray("ef\0hidden", 9));
+        buffer_->AppendText("gh", kArrival, false);
+        QCOMPARE(shown(), QStringLiteral("ab\ncd\n\nefgh"));
+        const QTextDocument *document = host_->document();
+        QCOMPARE(colourAt(document, "cd", QTextFormat::ForegroundBrush), QStringLiteral("#000080"));
+        QCOMPARE(colourAt(document, "ef", QTextFormat::ForegroundBrush), QStringLiteral("#cc0000"));
+        QCOMPARE(colourAt(document, "gh", QTextFormat::ForegroundBrush), QStringLiteral("none"));
+    }
+
+    void switchesOffRecording()
+    {
+        buffer_->set_if_show_echo(false);
+        buffer_->set_if_show_tx(false);
+        buffer_->AppendText("rx", kArrival, false);
+        buffer_->AppendSentText("tx", false);
+        buffer_->AppendErrorText("err");
+        QCOMPARE(shown(), QStringLiteral("\nerr"));
+    }
+
+    void hexView()
+    {
+        buffer_->set_if_show_hex(true);
+        buffer_->AppendText("AB\n", kArrival, false);
+        buffer_->AppendText("[Batch size=3 data:01 02 03]", kArrival, true);
+        buffer_->AppendSentText("\x01\xff", false);
+        buffer_->AppendSentText("[file sent: 3/3 bytes, 100%]", true);
+        QCOMPARE(shown(), QStringLiteral(
+                              "41 42 0A [Batch size=3 data:01 02 03]\n01 FF \n[file sent: 3/3 bytes, 100%]"));
+        buffer_->set_if_show_hex(false);
+        QCOMPARE(shown(), QStringLiteral(
+                              "AB\n[Batch size=3 data:01 02 03]\n\x01\uFFFD\n[file sent: 3/3 bytes, 100%]"));
+    }
+
+    void textKeepsNewestCharacters()
+    {
+        buffer_->set_max_size(0);
+        QCOMPARE(buffer_->max_size(), 512);
+        buffer_->set_ansi_rx("38;2;0;125;255");
+        for (int i = 0; i < 100; ++i)
+            buffer_->AppendSentText(QByteArray::number(i).rightJustified(3, '0'), false);
+        const QString text = shown();
+        QVERIFY(text.endsWith("\n099"));
+        QVERIFY(!text.contains("000"));
+        // The cut never leaves half an escape behind as visible text.
+        QVERIFY(!text.contains(QLatin1Char('m')));
+        QVERIFY(!text.contains(QChar(0x1B)));
+    }
+
+    void pageTurnsAndOlderPages()
+    {
+        fillPages(25);
+        QCOMPARE(pagesInDocument(),
+                 QStringList({"5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
+                              "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"}));
+        QVERIFY(!buffer_->all_text());
+    }
+
+    void listSizeShrinkAndGrow()
+    {
+        QSignalSpy changed(buffer_.get(), &TextBuffer::list_size_changed);
+        buffer_->set_list_size(1);
+        QCOMPARE(buffer_->list_size(), 2);
+        buffer_->set_list_size(20);
+        fillPages(20);
+        buffer_->set_list_size(5);
+        QCOMPARE(pagesInDocument(), QStringList({"15", "16", "17", "18", "19"}));
+        buffer_->set_list_size(8);
+        QCOMPARE(buffer_->list_size(), 8);
+        QCOMPARE(pagesInDocument(), QStringList({"15", "16", "17", "18", "19"}));
+        buffer_->AppendText("P20:", kArrival, false);
+        QCOMPARE(pagesInDocument(), QStringList({"15", "16", "17", "18", "19", "20"}));
+        buffer_->set_list_size(std::numeric_limits<int>::max());
+        QCOMPARE(buffer_->list_size(), TextBuffer::kMaxListSize);
+        QCOMPARE(changed.count(), 5);
+    }
+
+    void maxSizeRounding_data()
+    {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("1000") << 1000 << 1024;
+        QTest::newRow("512") << 512 << 1024;
+        QTest::newRow("511") << 511 << 512;
+        QTest::newRow("0") << 0 << 512;
+        QTest::newRow("negative") << -600 << 512;
+        QTest::newRow("largest") << std::numeric_limits<int>::max() << TextBuffer::kMaxPageSize;
+    }
+
+    void maxSizeRounding()
+    {
+        QFETCH(int, written);
+        QSignalSpy changed(buffer_.get(), &TextBuffer::max_size_changed);
+        buffer_->set_max_size(written);
+        QTEST(buffer_->max_size(), "stored");
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void scrollbarAdaptsMaxSize_data()
+    {
+        QTest::addColumn<int>("maxSize");
+        QTest::addColumn<float>("visible");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("all visible doubles") << 5000 << 1.0f << 10752;
+        QTest::newRow("all visible at the top") << 150000000 << 1.0f << TextBuffer::kMaxPageSize;
+        QTest::newRow("nan ignored") << 5000 << std::numeric_limits<float>::quiet_NaN() << 5120;
+        QTest::newRow("above one counts as one") << 5000 << 7.0f << 10752;
+    }
+
+    void scrollbarAdaptsMaxSize()
+    {
+        QFETCH(int, maxSize);
+        QFETCH(float, visible);
+        buffer_->set_max_size(maxSize);
+        buffer_->aysnc_scrollbar_size(visible);
+        QTEST(buffer_->max_size(), "expected");
+    }
+
+    void scrollbarMeasuresTheDocument()
+    {
+        buffer_->AppendText(QByteArray(3000, 'x'), kArrival, false);
+        buffer_->text();
+        const int characters = host_->document()->characterCount();
+        buffer_->aysnc_scrollbar_size(0.25f);
+        QCOMPARE(buffer_->max_size(), int(2 * int(0.25f * characters)) / 512 * 512 + 512);
+        // Within 20 % of the target nothing changes.
+        buffer_->set_max_size(1500);
+        buffer_->aysnc_scrollbar_size(0.5f);
+        QCOMPARE(buffer_->max_size(), 1536);
+    }
+
+    void clearEmptiesBothRings()
+    {
+        fillPages(3);
+        buffer_->clear();
+        QVERIFY(buffer_->updated());
+        QCOMPARE(pagesInDocument(), QStringList());
+        QVERIFY(!buffer_->updated());
+    }
+
+    void encoders()
+    {
+        QVERIFY(buffer_->checkEncoder("GBK"));
+        QVERIFY(buffer_->checkEncoder("UTF-8"));
+        QVERIFY(!buffer_->checkEncoder("no-such-codec"));
+        QVERIFY(!buffer_->checkEncoder(""));
+        QSignalSpy changed(buffer_.get(), &TextBuffer::encoder_changed);
+        buffer_->set_encoder("GBK");
+        QCOMPARE(buffer_->encoder(), QStringLiteral("GBK"));
+        QCOMPARE(changed.count(), 1);
+        buffer_->AppendSentText("\xc4\xe3", false);
+        QCOMPARE(shown(), QStringLiteral("\n你"));
+    }
+
+    void setTextTermFormattingReplacesTheDocument()
+    {
+        buffer_->AppendText("kept in the pages", kArrival, false);
+        buffer_->setTextTermFormatting(host_->doc(), "\x1b[32mgreen");
+        QCOMPARE(host_->document()->toPlainText(), QStringLiteral("green"));
+        buffer_->setTextTermFormatting(nullptr, "ignored");
+        QCOMPARE(shown(), QStringLiteral("kept in the pages"));
+    }
+};
+
+QTEST_MAIN(tst_TextBuffer)
+#include "tst_textbuffer.moc"
