@@ -1,6 +1,8 @@
 #include "qmltypes.h"
 
+#include "ansiparser.h"
 #include "cframelesswindow.h"
+#include "cmd.h"
 #include "cursor.h"
 #include "dyntranslator.h"
 #include "fileio.h"
@@ -9,8 +11,10 @@
 #include "myscreen.h"
 #include "mytools.h"
 #include "mywindow.h"
+#include "outbuffer.h"
 #include "qmlclipboardadapter.h"
 #include "qmlfiledialog.h"
+#include "textbuffer.h"
 #include "threetools.h"
 
 #include <QQmlEngine>
@@ -29,6 +33,9 @@ void registerType(const char *name)
 
 void registerQmlTypes()
 {
+    registerType<TextBuffer>("TextBuffer");
+    registerType<OutBuffer>("OutBuffer");
+    registerType<Cmd>("Cmd");
     registerType<QMLFileDialog>("QMLFileDialog");
     registerType<FileIO>("FileIO");
     registerType<QmlClipboardAdapter>("Clipboard");
@@ -37,6 +44,7 @@ void registerQmlTypes()
     registerType<Cursor>("Cursor");
     registerType<Mouse>("Mouse");
     registerType<DynTranslator>("DynTranslator");
+    registerType<AnsiParser>("AnsiParser");
     registerType<MyApplication>("MyApplication");
     registerType<MyScreen>("MyScreen");
     registerType<MyWindow>("MyWindow");
