@@ -2,6 +2,7 @@
 #include "myscreen.h"
 #include "mytools.h"
 #include "temphome.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,20 +15,6 @@
 #include <limits>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Calls an invokable by name, the way a document does.
 QString invokeForText(QObject *object, const char *name)
