@@ -1,0 +1,679 @@
+#include "datahub.h"
+
+#include "datahublog.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+bool (*DataHub::gl3_probe_)() = nullptr;
+QVector<unsigned short> DataHub::indices_;
+
+namespace {
+
+// Vertices per draw call of the thick-line path: 16-bit indices reach 65532 = 4 x 16383.
+constexpr int kQuadsPerDraw = 16383;
+
+int intervalFor(int fps)
+{
+    return fps > 0 ? 1000 / fps : 0;
+}
+
+// Payload bytes in the summary of an image frame: all of a small payload, else both
+// ends.
+constexpr int kSummaryWhole = 16;
+constexpr int kSummaryEnds = 8;
+
+} // namespace
+
+DataHub::DataHub(QObject *parent)
+    : QObject(parent), rx_buffer_(kReceiveScratch, '\0'), buffer_timer_(new QTimer(this)),
+      update_timer_(new QTimer(this))
+{
+    raw_.resize(kRawInitial);
+    use_instance_ = gl3_probe_ && gl3_probe_();
+    buffer_timer_->setSingleShot(true);
+    connect(update_timer_, &QTimer::timeout, this, &DataHub::timer_update);
+    connect(buffer_timer_, &QTimer::timeout, this, &DataHub::buffer_timeout);
+    connect(this, &DataHub::size_changed, this, &DataHub::on_size_changed);
+    connect(this, &DataHub::start_buffer_timer, this, &DataHub::on_start_buffer_timer);
+    connect(this, &DataHub::stop_buffer_timer, this, &DataHub::on_stop_buffer_timer);
+    if (!use_instance_ && indices_.isEmpty()) {
+        indices_.reserve(kQuadsPerDraw * 6);
+        for (int q = 0; q < kQuadsPerDraw; ++q) {
+            const unsigned short first = static_cast<unsigned short>(4 * q);
+            for (int corner : {0, 1, 2, 1, 2, 3})
+                indices_.append(static_cast<unsigned short>(first + corner));
+        }
+    }
+}
+
+DataHub::~DataHub()
+{
+    qCDebug(lcDataHub) << "~datahub";
+    Lock lock(mutex_);
+    store_.setChannels(0);
+    settings_.clear();
+    rt_values_.clear();
+}
+
+void DataHub::setGl3Probe(bool (*probe)())
+{
+    gl3_probe_ = probe;
+}
+
+void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
+{
+    if (len <= 0 || !data)
+        return;
+    // The property only changes when the beat starts; a signal per chunk would queue
+    // thousands of identical events a second to the GUI thread.
+    if (!heart_beat_.exchange(true))
+        emit heart_beat_changed();
+    bool startBatch = false;
+    unsigned pending = 0;
+    {
+        Lock lock(mutex_);
+        if (!data_engine_loader_.currentEngine())
+            return;
+        appendRaw(data, len);
+        if (timeout_ms_ <= 0) {
+            batch_time_ = time;
+            processLocked(time);
+        } else if (!batch_open_) {
+            batch_open_ = true;
+            batch_time_ = time;
+            startBatch = true;
+        }
+        pending = takePending();
+    }
+    emitPending(pending);
+    if (startBatch)
+        emit start_buffer_timer();
+}
+
+void DataHub::PutSentData(const QByteArray &data)
+{
+    text_buffer_.AppendSentText(data, false);
+    emit text_message_updated();
+}
+
+void DataHub::PutErrorData(const QByteArray &data)
+{
+    text_buffer_.AppendErrorText(data);
+    emit text_message_updated();
+}
+
+void DataHub::ProcessRawData(const QDateTime &time)
+{
+    unsigned pending = 0;
+    {
+        Lock lock(mutex_);
+        processLocked(time);
+        pending = takePending();
+    }
+    emitPending(pending);
+}
+
+int DataHub::raw_count() const
+{
+    Lock lock(mutex_);
+    return raw_count_;
+}
+
+void DataHub::appendRaw(const char *data, int len)
+{
+    qint64 total = qint64(raw_count_) + len;
+    if (total > kRawLimit) {
+        raw_.resize(kRawInitial);
+        raw_.squeeze();
+        raw_count_ = 0;
+        total = len;
+    }
+    // A single chunk may exceed even the fresh buffer.
+    if (total > raw_.size())
+        raw_.resize(int(total));
+    std::memcpy(raw_.data() + raw_count_, data, size_t(len));
+    raw_count_ = int(total);
+}
+
+void DataHub::processLocked(const QDateTime &time)
+{
+    batch_open_ = false;
+    DataEngineInterface *engine = data_engine_loader_.currentEngine();
+    if (!engine || raw_count_ <= 0)
+        return;
+    const int imagesBefore = engine->images.size();
+    const int n = raw_count_;
+    engine->ProcessData(raw_.constData(), n);
+    const QList<EngineFrame *> &frames = engine->frames;
+    if (!frames.isEmpty()) {
+        for (const EngineFrame *frame : frames) {
+            if (!frame->values.isEmpty())
+                putLocked(frame->values.constData(), frame->values.size());
+        }
+        // An engine is outside the program: never consume more than it was given.
+        const int consumed = std::clamp(frames.last()->end + 1, 0, n);
+        showFrames(frames, n, time);
+        if (consumed > 0 && consumed < n)
+            std::memmove(raw_.data(), raw_.constData() + consumed, size_t(n - consumed));
+        raw_count_ = n - consumed;
+    }
+    if (engine->images.size() != imagesBefore)
+        pending_ |= ImageCountChanged;
+}
+
+void DataHub::showFrames(const QList<EngineFrame *> &frames, int count, const QDateTime &time)
+{
+    if (!text_buffer_.if_show_echo()) {
+        for (const EngineFrame *frame : frames) {
+            if (frame->end < count && frame->image_size > 0) {
+                ++image_tick_;
+                pending_ |= ImageTickChanged;
+                return;
+            }
+        }
+        return;
+    }
+    const bool hideWave = hide_wave_text_;
+    const bool hideImage = hide_image_text_;
+    int lastEnd = -1;
+    bool image = false;
+    QDateTime now;
+    for (const EngineFrame *frame : frames) {
+        if (frame->end >= count)
+            continue;
+        if (frame->start > lastEnd + 1) {
+            // Bytes the engine skipped show when they were processed, not received.
+            if (!now.isValid())
+                now = QDateTime::currentDateTime();
+            appendReceived(lastEnd + 1, frame->start - 1, now, false);
+        }
+        if ((frame->is_wave && hideWave) || frame->image_size > 0 || frame->end < frame->start) {
+            if (frame->image_size > 0) {
+                image = true;
+                if (!hideImage)
+                    showImageFrame(*frame, time);
+            }
+        } else {
+            appendReceived(frame->start, frame->end, time, false);
+        }
+        lastEnd = std::max(lastEnd, frame->end);
+    }
+    if (image) {
+        ++image_tick_;
+        pending_ |= ImageTickChanged;
+    }
+}
+
+void DataHub::showImageFrame(const EngineFrame &frame, const QDateTime &time)
+{
+    const int from = std::max(frame.start, 0);
+    const int payloadFrom = std::max(from, frame.end - frame.image_size + 1);
+    appendReceived(from, payloadFrom - 1, time, false);
+
+    const char *payload = raw_.constData() + payloadFrom;
+    const int length = frame.end - payloadFrom + 1;
+    QByteArray summary = "[Batch size=" + QByteArray::number(frame.image_size);
+    if (frame.image_size < kSummaryWhole) {
+        summary += " data:" + QByteArray::fromRawData(payload, length).toHex(' ');
+    } else {
+        const int ends = std::min(kSummaryEnds, length);
+        summary += " begin:" + QByteArray::fromRawData(payload, ends).toHex(' ');
+        summary += " end:" + QByteArray::fromRawData(payload + length - ends, ends).toHex(' ');
+    }
+    summary += ']';
+    text_buffer_.AppendText(summary, time, true);
+}
+
+void DataHub::appendReceived(int from, int to, const QDateTime &time, bool isSummary)
+{
+    from = std::max(from, 0);
+    to = std::min(to, raw_count_ - 1);
+    if (from > to)
+        return;
+    frame_view_.setRawData(raw_.constData() + from, uint(to - from + 1));
+    text_buffer_.AppendText(frame_view_, time, isSummary);
+}
+
+void DataHub::putLocked(const float *values, int count)
+{
+    if (store_.size() == 0) {
+        if (store_.channels() != 0)
+            setNumLinesLocked(0);
+        return;
+    }
+    if (count <= 0 || count > kMaxChannels)
+        return;
+    if (count != store_.channels()) {
+        if (store_.channels() != 0 && ++mismatch_count_ < kMismatchLimit)
+            return;
+        setNumLinesLocked(count);
+    }
+    mismatch_count_ = 0;
+    store_.push(values);
+    std::copy(values, values + count, rt_values_.begin());
+}
+
+void DataHub::PutData(const QVector<float> &values, bool notify)
+{
+    putLocked(values.constData(), values.size());
+    emitPending(takePending() | (notify ? EffectiveSizeChanged : 0u));
+}
+
+void DataHub::setNumLinesLocked(int n)
+{
+    n = std::max(n, 0);
+    store_.setChannels(n);
+    settings_.resize(size_t(n));
+    rt_values_.resize(size_t(n), 0.0);
+    if (n == 0 && store_.effectiveSize() != 0) {
+        store_.resetEffectiveSize();
+        pending_ |= EffectiveSizeChanged;
+    }
+    pending_ |= NumLinesChanged;
+}
+
+void DataHub::set_num_lines(int n)
+{
+    setNumLinesLocked(n);
+    emitPending(takePending());
+}
+
+unsigned DataHub::takePending()
+{
+    const unsigned pending = pending_;
+    pending_ = 0;
+    return pending;
+}
+
+void DataHub::emitPending(unsigned pending)
+{
+    if (pending & NumLinesChanged)
+        emit num_lines_changed();
+    if (pending & EffectiveSizeChanged)
+        emit effective_size_changed();
+    if (pending & ImageCountChanged)
+        emit image_count_changed();
+    if (pending & ImageTickChanged)
+        emit image_tick_changed();
+}
+
+int DataHub::imageCountLocked() const
+{
+    const DataEngineInterface *engine = data_engine_loader_.currentEngine();
+    return engine ? engine->images.size() : 0;
+}
+
+int DataHub::image_count() const
+{
+    Lock lock(mutex_);
+    return imageCountLocked();
+}
+
+void DataHub::on_start_buffer_timer()
+{
+    if (buffer_timer_->isActive())
+        return;
+    QDateTime batch;
+    {
+        Lock lock(mutex_);
+        // Already processed when the window was switched to 0 meanwhile.
+        if (!batch_open_)
+            return;
+        batch = batch_time_;
+    }
+    const qint64 elapsed = batch.msecsTo(QDateTime::currentDateTime());
+    const int window = timeout_ms_;
+    if (elapsed >= window)
+        ProcessRawData(batch);
+    else
+        buffer_timer_->start(int(std::min<qint64>(window, window - elapsed)));
+}
+
+void DataHub::buffer_timeout()
+{
+    QDateTime batch;
+    {
+        Lock lock(mutex_);
+        batch = batch_time_;
+    }
+    ProcessRawData(batch);
+}
+
+void DataHub::on_stop_buffer_timer()
+{
+    if (buffer_timer_->isActive())
+        buffer_timer_->stop();
+}
+
+void DataHub::set_size(int n)
+{
+    n = std::clamp(n, 0, max_size_);
+    unsigned pending = 0;
+    {
+        Lock lock(mutex_);
+        if (n == store_.size())
+            return;
+        store_.resize(n);
+        if (n == 0)
+            setNumLinesLocked(0);
+        pending = takePending() & ~unsigned(EffectiveSizeChanged);
+    }
+    emitPending(pending);
+    emit size_changed();
+    emit effective_size_changed();
+}
+
+void DataHub::set_max_size(int value)
+{
+    if (value <= 0)
+        return;
+    max_size_ = value;
+    if (size() > value)
+        set_size(value);
+    emit max_size_changed();
+}
+
+void DataHub::clear()
+{
+    unsigned pending = 0;
+    {
+        Lock lock(mutex_);
+        setNumLinesLocked(0);
+        pending = takePending();
+    }
+    emitPending(pending);
+}
+
+QList<qreal> DataHub::rt_values() const
+{
+    Lock lock(mutex_);
+    QList<qreal> values;
+    values.reserve(int(rt_values_.size()));
+    for (double value : rt_values_)
+        values.append(value);
+    return values;
+}
+
+float DataHub::data_at(int line, int index) const
+{
+    const int length = store_.size();
+    const ChannelSetting *channel = setting(line);
+    if (closed_ || !channel || line >= store_.channels() || length <= 0)
+        return 0.0f;
+    qint64 slot = (qint64(index) + store_.head() - channel->xoffset % length) % length;
+    if (slot < 0)
+        slot += length;
+    return float(double(store_.ring(line)[slot]) * channel->scale + channel->offset);
+}
+
+const ChannelSetting *DataHub::setting(int pos) const
+{
+    return pos >= 0 && size_t(pos) < settings_.size() ? &settings_[size_t(pos)] : nullptr;
+}
+
+ChannelSetting *DataHub::setting(int pos)
+{
+    return pos >= 0 && size_t(pos) < settings_.size() ? &settings_[size_t(pos)] : nullptr;
+}
+
+void DataHub::set_name(int pos, const QString &name)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->name = name;
+    }
+    emit name_changed(pos, name);
+}
+
+void DataHub::set_color(int pos, const QColor &value)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->color = value;
+    }
+    emit color_changed(pos, value);
+}
+
+QColor DataHub::color(int pos) const
+{
+    Lock lock(mutex_);
+    const ChannelSetting *channel = setting(pos);
+    return channel ? channel->color : theme_color_;
+}
+
+void DataHub::set_scale(int pos, double value)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->scale = value;
+    }
+    emit scales_changed();
+}
+
+double DataHub::scale(int pos) const
+{
+    Lock lock(mutex_);
+    const ChannelSetting *channel = setting(pos);
+    return channel ? channel->scale : 1.0;
+}
+
+void DataHub::set_offset(int pos, double value)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->offset = value;
+    }
+    emit offsets_changed();
+}
+
+double DataHub::offset(int pos) const
+{
+    Lock lock(mutex_);
+    const ChannelSetting *channel = setting(pos);
+    return channel ? channel->offset : 0.0;
+}
+
+void DataHub::set_xoffset(int pos, int value)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->xoffset = value;
+    }
+    emit xoffsets_changed();
+}
+
+int DataHub::xoffset(int pos) const
+{
+    Lock lock(mutex_);
+    const ChannelSetting *channel = setting(pos);
+    if (!channel)
+        return 0;
+    const int length = store_.size();
+    return length == 0 ? channel->xoffset : channel->xoffset % length;
+}
+
+void DataHub::set_decimal(int pos, int value)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->decimal = value;
+    }
+    emit decimals_changed();
+}
+
+int DataHub::decimal(int pos) const
+{
+    Lock lock(mutex_);
+    const ChannelSetting *channel = setting(pos);
+    return channel ? channel->decimal : 0;
+}
+
+void DataHub::set_if_draws(int pos, bool value)
+{
+    {
+        Lock lock(mutex_);
+        ChannelSetting *channel = setting(pos);
+        if (!channel)
+            return;
+        channel->if_draws = value;
+    }
+    emit need_update_visible_count();
+    emit if_draws_changed();
+}
+
+bool DataHub::if_draws(int pos) const
+{
+    Lock lock(mutex_);
+    const ChannelSetting *channel = setting(pos);
+    return channel && channel->if_draws;
+}
+
+void DataHub::reset_decimals()
+{
+    {
+        Lock lock(mutex_);
+        for (ChannelSetting &channel : settings_)
+            channel.decimal = -6;
+        global_decimal_ = 6;
+    }
+    emit global_decimal_changed();
+}
+
+QStringList DataHub::names() const
+{
+    Lock lock(mutex_);
+    QStringList list;
+    list.reserve(int(settings_.size()));
+    for (const ChannelSetting &channel : settings_)
+        list.append(channel.name);
+    return list;
+}
+
+QColor DataHub::theme_color() const
+{
+    Lock lock(mutex_);
+    return theme_color_;
+}
+
+void DataHub::set_theme_color(const QColor &value)
+{
+    {
+        Lock lock(mutex_);
+        theme_color_ = value;
+    }
+    emit theme_color_changed();
+}
+
+void DataHub::set_highlighted_line(int value)
+{
+    highlighted_line_ = value;
+    emit highlighted_line_changed();
+}
+
+void DataHub::set_global_decimal(int value)
+{
+    global_decimal_ = value;
+    emit global_decimal_changed();
+}
+
+void DataHub::set_timeout_ms(int value)
+{
+    timeout_ms_ = value;
+    emit timeout_ms_changed();
+}
+
+void DataHub::set_heart_beat(bool value)
+{
+    heart_beat_ = value;
+    emit heart_beat_changed();
+}
+
+void DataHub::start_paint()
+{
+    heart_beat_ = false;
+    update_timer_->start(intervalFor(fps_));
+}
+
+void DataHub::stop_paint()
+{
+    update_timer_->stop();
+    emit need_update();
+}
+
+void DataHub::update_all()
+{
+    if (!update_timer_->isActive())
+        emit need_update();
+}
+
+void DataHub::timer_update()
+{
+    // Clears the beat about twice a second, so it shows whether data still arrives.
+    if (++tick_count_ >= fps_ / 2) {
+        tick_count_ = 0;
+        if (heart_beat_.exchange(false))
+            emit heart_beat_changed();
+    }
+    emit effective_size_changed();
+    emit need_update();
+}
+
+void DataHub::set_fps(int value)
+{
+    if (value == fps_)
+        return;
+    const int interval = intervalFor(value);
+    if (update_timer_->isActive() && interval != update_timer_->interval())
+        update_timer_->start(interval);
+    fps_ = value;
+    emit fps_changed();
+}
+
+int DataHub::real_fps() const
+{
+    const int interval = intervalFor(fps_);
+    qCDebug(lcDataHub) << "timer_interval:" << interval;
+    return interval > 0 ? 1000 / interval : 0;
+}
+
+void DataHub::fps_up()
+{
+    // The next interval, in whole milliseconds, that gives another rate.
+    const int current = fps_;
+    int interval = intervalFor(current);
+    int result = current;
+    while (interval > 1 && result == current)
+        result = 1000 / --interval;
+    set_fps(std::min(result, kMaxFps));
+}
+
+void DataHub::fps_down()
+{
+    const int current = fps_;
+    int interval = intervalFor(current);
+    int result = current;
+    while (interval <= 1000 && result == current)
+        result = 1000 / ++interval;
+    set_fps(std::max(result, kMinFps));
+}

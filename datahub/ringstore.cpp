@@ -1,0 +1,43 @@
+#include "ringstore.h"
+
+#include <algorithm>
+
+void RingStore::setChannels(int count)
+{
+    count = std::max(count, 0);
+    rings_.resize(size_t(count));
+    for (std::vector<float> &ring : rings_)
+        ring.resize(size_t(size()), 0.0f);
+    channels_.store(count, std::memory_order_relaxed);
+}
+
+void RingStore::resize(int length)
+{
+    length = std::max(length, 0);
+    const int old = size();
+    if (length == old)
+        return;
+    const int at = head();
+    for (std::vector<float> &ring : rings_) {
+        std::vector<float> laid(size_t(length), 0.0f);
+        // Oldest first: old[at..old-1] then old[0..at-1]; keep the last `length`.
+        const int kept = std::min(old, length);
+        const int skip = old - kept;
+        for (int i = 0; i < kept; ++i)
+            laid[size_t(length - kept + i)] = ring[size_t((at + skip + i) % old)];
+        ring.swap(laid);
+    }
+    positions_.resize(size_t(length));
+    for (int i = 0; i < length; ++i)
+        positions_[size_t(i)] = float(i);
+    size_.store(length, std::memory_order_relaxed);
+    head_.store(0, std::memory_order_relaxed);
+    effective_size_.store(std::min(effectiveSize(), length), std::memory_order_relaxed);
+}
+
+const float *RingStore::ring(int channel) const
+{
+    if (channel < 0 || channel >= channels())
+        return nullptr;
+    return rings_[size_t(channel)].data();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+// The channel rings of the data hub: one array of size() floats per channel, all
+// sharing the write index head(). The newest sample of every channel sits just before
+// head(); display index i (0 the oldest) is slot (i + head()) modulo size().
+//
+// Not thread-safe: the hub guards it with its lock. size(), head(), channels() and
+// effectiveSize() may also be read without the lock (for the documents' property
+// reads), hence atomics; they are then only a recent value.
+class RingStore
+{
+public:
+    int size() const { return size_.load(std::memory_order_relaxed); }
+    int head() const { return head_.load(std::memory_order_relaxed); }
+    int channels() const { return channels_.load(std::memory_order_relaxed); }
+    // Samples written since the store was last emptied, at most size().
+    int effectiveSize() const { return effective_size_.load(std::memory_order_relaxed); }
+
+    // Adds zeroed channels or removes them from the end.
+    void setChannels(int count);
+    // Re-lays every ring out for `length` slots keeping the newest samples in time
+    // order at the end, zeros before them; head() becomes 0. The same length changes
+    // nothing.
+    void resize(int length);
+    void resetEffectiveSize() { effective_size_.store(0, std::memory_order_relaxed); }
+
+    // One sample of every channel; `values` holds channels() floats.
+    void push(const float *values)
+    {
+        const int at = head();
+        const int count = channels();
+        for (int c = 0; c < count; ++c)
+            rings_[std::size_t(c)][std::size_t(at)] = values[c];
+        const int length = size();
+        const int effective = effectiveSize();
+        if (effective < length)
+            effective_size_.store(effective + 1, std::memory_order_relaxed);
+        head_.store(at + 1 == length ? 0 : at + 1, std::memory_order_relaxed);
+    }
+
+    // The ring array of `channel`, size() floats, or null for no such channel.
+    const float *ring(int channel) const;
+    // Floats 0, 1, ..., size() - 1: the renderer's x values in time mode.
+    const float *positions() const { return positions_.data(); }
+
+private:
+    std::vector<std::vector<float>> rings_;
+    std::vector<float> positions_;
+    std::atomic<int> size_{0};
+    std::atomic<int> head_{0};
+    std::atomic<int> channels_{0};
+    std::atomic<int> effective_size_{0};
+};
