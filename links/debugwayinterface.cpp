@@ -1,0 +1,203 @@
+#include "debugwayinterface.h"
+
+#include "datahub.h"
+#include "filesender.h"
+#include "linkslog.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+constexpr int kNormalTickMs = 50;
+constexpr int kFileTickMs = 10;
+
+} // namespace
+
+DebugWayInterface::DebugWayInterface()
+{
+    io_thread_.set_thread_routine(&DebugWayInterface::ioRoutine);
+    io_thread_.set_obj(this);
+    file_thread_.set_thread_routine(&DebugWayInterface::fileRoutine);
+    file_thread_.set_obj(this);
+}
+
+DebugWayInterface::~DebugWayInterface()
+{
+    // Too late for a running thread to use the concrete link's overrides; this only
+    // keeps the threads from outliving their objects when a link forgot.
+    if (io_thread_.isRunning())
+        qCWarning(lcLinks) << "a link was destroyed before it stopped its I/O thread";
+    stopThreads();
+}
+
+void DebugWayInterface::ioRoutine(void *obj)
+{
+    auto *link = static_cast<DebugWayInterface *>(obj);
+    // A link opened again while it was closing starts over instead of ending open
+    // without a thread.
+    do {
+        link->initialization();
+        qCDebug(lcLinks) << "this_ptr->io_looping_" << (link->io_looping_ ? "true" : "false");
+        while (link->io_looping_) {
+            link->event_loop_->exec();
+            link->io_loop();
+        }
+        link->deinitialization();
+    } while (link->io_looping_);
+}
+
+void DebugWayInterface::fileRoutine(void *obj)
+{
+    auto *link = static_cast<DebugWayInterface *>(obj);
+    if (DataHub *hub = link->datahub())
+        FileSender::send(*hub->out_buffer(), *hub->text_buffer(), link->file_abort_);
+}
+
+void DebugWayInterface::initialization()
+{
+    auto *loop = new QEventLoop;
+    {
+        std::lock_guard<std::mutex> lock(loop_mutex_);
+        event_loop_ = loop;
+    }
+    qCDebug(lcLinks) << "DebugWayInterface::initialization";
+    tick_timer_ = new QTimer;
+    tick_timer_->setTimerType(Qt::PreciseTimer);
+    tick_timer_->start(kNormalTickMs);
+    tick_interval_ = kNormalTickMs;
+}
+
+void DebugWayInterface::deinitialization()
+{
+    tick_timer_->stop();
+    delete tick_timer_;
+    tick_timer_ = nullptr;
+    tick_interval_ = 0;
+    QEventLoop *loop = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(loop_mutex_);
+        loop = event_loop_;
+        event_loop_ = nullptr;
+    }
+    delete loop;
+    qCDebug(lcLinks) << "DebugWayInterface::deinitialization";
+}
+
+void DebugWayInterface::io_loop()
+{
+    qCDebug(lcLinks) << "DebugWayInterface::io_loop";
+}
+
+void DebugWayInterface::close()
+{
+    io_looping_ = false;
+    quitEventLoop();
+}
+
+void DebugWayInterface::open()
+{
+    io_looping_ = true;
+    io_thread_.start_routine();
+}
+
+void DebugWayInterface::send(QByteArray)
+{
+    if (DataHub *hub = datahub())
+        hub->set_heart_beat(true);
+}
+
+void DebugWayInterface::quitEventLoop()
+{
+    // Queued rather than QEventLoop::exit(): exec() forgets an exit requested before
+    // it started, and the I/O thread may be just about to enter it.
+    std::lock_guard<std::mutex> lock(loop_mutex_);
+    if (event_loop_)
+        QMetaObject::invokeMethod(event_loop_, &QEventLoop::quit, Qt::QueuedConnection);
+}
+
+void DebugWayInterface::stopThreads()
+{
+    DebugWayInterface::close();
+    io_thread_.wait();
+    // Only now: a tick could otherwise start the file thread again, which would then
+    // wait forever for a tick to take its chunk.
+    file_abort_ = true;
+    file_thread_.wait();
+}
+
+void DebugWayInterface::sent(const QByteArray &datas)
+{
+    DataHub *hub = datahub();
+    if (hub && !hub->out_buffer()->is_sending_file())
+        hub->PutSentData(datas);
+}
+
+void DebugWayInterface::set_timer_ms(int ms)
+{
+    if (!tick_timer_)
+        return;
+    if (tick_timer_->interval() != ms) {
+        tick_timer_->stop();
+        tick_timer_->setTimerType(Qt::PreciseTimer);
+        tick_timer_->start(ms);
+    }
+    tick_interval_ = ms;
+}
+
+void DebugWayInterface::sendPending(OutBuffer &buffer)
+{
+    const QByteArray datas = buffer.OutDatas();
+    if (!datas.isEmpty())
+        send(datas);
+}
+
+void DebugWayInterface::TickTimerOut()
+{
+    DataHub *hub = datahub();
+    if (!hub)
+        return;
+    OutBuffer &buffer = *hub->out_buffer();
+    if (buffer.repeating()) {
+        repeat_seen_ = true;
+        // Publishes the command's position, or ends the sequence when it is done.
+        if (const std::optional<OutBuffer::RepeatStep> step = buffer.takeRepeatStep()) {
+            set_timer_ms(step->interval_ms);
+            if (!step->data.isEmpty())
+                send(step->data);
+        }
+    } else if (buffer.is_sending_file()) {
+        sendPending(buffer);
+        tickFileSend(buffer);
+    } else {
+        // Until a cancelled file thread ends, what is queued is its last chunk, which
+        // it discards: a cancel sends no more of the file.
+        if (!file_thread_.isRunning()) {
+            file_started_ = false;
+            sendPending(buffer);
+        }
+        // A cancelled send leaves the 10 ms pace behind.
+        if (buffer.sending_progress() > 0)
+            set_timer_ms(kNormalTickMs);
+        // The pace a repeated sequence left behind.
+        if (repeat_seen_ != buffer.repeating()) {
+            repeat_seen_ = buffer.repeating();
+            set_timer_ms(kNormalTickMs);
+        }
+    }
+}
+
+void DebugWayInterface::tickFileSend(OutBuffer &buffer)
+{
+    if (file_thread_.isRunning())
+        return;
+    if (file_started_ || buffer.sending_progress() != 0) {
+        file_started_ = false;
+        set_timer_ms(kNormalTickMs);
+        buffer.set_is_sending_file(false);
+    } else {
+        set_timer_ms(kFileTickMs);
+        file_abort_ = false;
+        file_started_ = file_thread_.start_routine();
+    }
+}

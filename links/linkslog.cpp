@@ -1,0 +1,3 @@
+#include "linkslog.h"
+
+Q_LOGGING_CATEGORY(lcLinks, "pexo.links")

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "datahub.h"
+#include "debugwayinterface.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+// A link whose device is a write log: what the tick sends is recorded with the tick
+// interval in effect, on the I/O thread, as a real device would be written there.
+class TestLink : public QObject, public DebugWayInterface
+{
+    Q_OBJECT
+    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
+    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
+
+public:
+    struct Write
+    {
+        QByteArray bytes;
+        int interval_ms;
+    };
+
+    explicit TestLink(QObject *parent = nullptr);
+    ~TestLink() override;
+
+    void initialization() override;
+    void deinitialization() override;
+    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
+    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
+    Q_INVOKABLE void send(QByteArray datas) override;
+
+    QList<Write> writes() const;
+    int ticks() const { return ticks_; }
+    int initialisations() const { return initialisations_; }
+    int deinitialisations() const { return deinitialisations_; }
+    // Every I/O object was made, and deleted, on the thread that ran the routine.
+    bool objectsOnIoThread() const { return objects_on_io_thread_; }
+
+signals:
+    void connected_changed();
+
+private:
+    friend class TestLinkIOSlotsObj;
+
+    QObject *companion_ = nullptr;
+    QThread *routine_thread_ = nullptr;
+    mutable std::mutex mutex_;
+    QList<Write> writes_;
+    std::atomic<int> ticks_{0};
+    std::atomic<int> initialisations_{0};
+    std::atomic<int> deinitialisations_{0};
+    std::atomic<bool> objects_on_io_thread_{true};
+};
+
+class TestLinkIOSlotsObj : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestLinkIOSlotsObj(TestLink *link) : link_(link) {}
+
+public slots:
+    void onTickTimeoutSlot()
+    {
+        ++link_->ticks_;
+        link_->TickTimerOut();
+    }
+
+private:
+    TestLink *link_;
+};
