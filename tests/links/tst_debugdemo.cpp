@@ -1,6 +1,7 @@
 #include "dataengineloader.h"
 #include "datahub.h"
 #include "debugdemo.h"
+#include "demoframes.h"
 #include "textedithost.h"
 
 #include <QElapsedTimer>
@@ -276,6 +277,33 @@ private slots:
             QCOMPARE(hub_->image_tick(), 0);
         }
         QCOMPARE(messages.count(), 0);
+    }
+
+    void shippedSamplesPlay_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("binary") << "VuraDadiz";
+        QTest::newRow("text") << "DureRidiv";
+    }
+
+    // The sample folders the build lays out beside the program.
+    void shippedSamplesPlay()
+    {
+        QFETCH(QString, engine);
+        const QString demoDir = qEnvironmentVariable("PEXO_RUN_DIR") + "/demo";
+        QCOMPARE(DemoFrames::listFiles(demoDir + "/csv", "*.csv").value(0), "1.csv");
+        QVERIFY(!DemoFrames::listFiles(demoDir + "/pictures", "*.jpg").isEmpty());
+        QVERIFY(select(engine));
+        link_->set_protocal(engine);
+        link_->set_send_csv_list(true);
+        link_->set_csv_dir(demoDir + "/csv");
+        link_->set_send_picture(true);
+        link_->set_picture_dir(demoDir + "/pictures");
+        link_->open();
+
+        QTRY_VERIFY_WITH_TIMEOUT(hub_->effective_size() >= 1000 && hub_->image_tick() >= 2, 30000);
+        QCOMPARE(hub_->num_lines(), 4);
+        QCOMPARE(hub_->image_count(), 1);
     }
 
     void sendEchoesWhileOpenAndFailsWhileClosed()
