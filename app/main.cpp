@@ -1,3 +1,5 @@
+#include "dataengineloader.h"
+#include "datahub.h"
 #include "dyntranslator.h"
 #include "myapplication.h"
 #include "qmltypes.h"
@@ -21,10 +23,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
     MyApplication::RUN_PATH_ = QCoreApplication::applicationDirPath();
+    DataEngineLoader::setRunPath(MyApplication::RUN_PATH_);
 
     registerQmlTypes();
 
     // Context objects live for the whole run so documents can hold them freely.
+    auto datahub = std::make_unique<DataHub>();
     auto translator = std::make_unique<DynTranslator>();
     auto myapp = std::make_unique<MyApplication>(&app);
 
@@ -45,6 +49,7 @@ int main(int argc, char *argv[])
         translator->select_language(translator->language_index(), true);
 
     QQmlContext *context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("datahub_global"), datahub.get());
     context->setContextProperty(QStringLiteral("dyntranslator"), translator.get());
     context->setContextProperty(QStringLiteral("myapp"), myapp.get());
 

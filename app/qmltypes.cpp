@@ -3,6 +3,9 @@
 #include "ansiparser.h"
 #include "cframelesswindow.h"
 #include "cmd.h"
+#include "dataengineloader.h"
+#include "datahub.h"
+#include "debugdemo.h"
 #include "cursor.h"
 #include "dyntranslator.h"
 #include "fileio.h"
@@ -36,10 +39,13 @@ void registerQmlTypes()
     registerType<TextBuffer>("TextBuffer");
     registerType<OutBuffer>("OutBuffer");
     registerType<Cmd>("Cmd");
+    registerType<DebugDemo>("DebugDemo");
     registerType<QMLFileDialog>("QMLFileDialog");
     registerType<FileIO>("FileIO");
     registerType<QmlClipboardAdapter>("Clipboard");
+    registerType<DataEngineLoader>("DataEngineLoader");
     registerType<MyTools>("MyTools");
+    registerType<DataHub>("DataHub");
     registerType<ThreeTools>("ThreeTools");
     registerType<Cursor>("Cursor");
     registerType<Mouse>("Mouse");
