@@ -45,6 +45,7 @@ void DebugWayInterface::ioRoutine(void *obj)
         }
         link->deinitialization();
     } while (link->io_looping_);
+    link->thread_exits_.fetch_add(1, std::memory_order_release);
 }
 
 void DebugWayInterface::fileRoutine(void *obj)
@@ -52,6 +53,7 @@ void DebugWayInterface::fileRoutine(void *obj)
     auto *link = static_cast<DebugWayInterface *>(obj);
     if (DataHub *hub = link->datahub())
         FileSender::send(*hub->out_buffer(), *hub->text_buffer(), link->file_abort_);
+    link->thread_exits_.fetch_add(1, std::memory_order_release);
 }
 
 void DebugWayInterface::initialization()
@@ -98,6 +100,8 @@ void DebugWayInterface::close()
 void DebugWayInterface::open()
 {
     io_looping_ = true;
+    // A new run follows the end of the previous one.
+    thread_exits_.load(std::memory_order_acquire);
     io_thread_.start_routine();
 }
 
@@ -113,17 +117,19 @@ void DebugWayInterface::quitEventLoop()
     // it started, and the I/O thread may be just about to enter it.
     std::lock_guard<std::mutex> lock(loop_mutex_);
     if (event_loop_)
-        QMetaObject::invokeMethod(event_loop_, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(event_loop_, "quit", Qt::QueuedConnection);
 }
 
 void DebugWayInterface::stopThreads()
 {
     DebugWayInterface::close();
     io_thread_.wait();
+    thread_exits_.load(std::memory_order_acquire);
     // Only now: a tick could otherwise start the file thread again, which would then
     // wait forever for a tick to take its chunk.
     file_abort_ = true;
     file_thread_.wait();
+    thread_exits_.load(std::memory_order_acquire);
 }
 
 void DebugWayInterface::sent(const QByteArray &datas)
@@ -197,6 +203,7 @@ void DebugWayInterface::tickFileSend(OutBuffer &buffer)
         buffer.set_is_sending_file(false);
     } else {
         set_timer_ms(kFileTickMs);
+        thread_exits_.load(std::memory_order_acquire);
         file_abort_ = false;
         file_started_ = file_thread_.start_routine();
     }

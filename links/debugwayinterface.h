@@ -97,6 +97,10 @@ private:
     std::atomic<int> tick_interval_{0};
     // Set when the link goes away; the file thread stops as if cancelled.
     std::atomic<bool> file_abort_{false};
+    // Advanced as each thread's routine ends, and read after waiting for the thread or
+    // before starting it again: QThread orders those after the end, but through a lock
+    // and a condition ThreadSanitizer cannot see.
+    std::atomic<unsigned> thread_exits_{0};
 
     // I/O thread only.
     QTimer *tick_timer_ = nullptr;

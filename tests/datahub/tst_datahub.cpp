@@ -464,6 +464,11 @@ private slots:
         auto hub = hubWith("DureRidiv");
         hub->set_timeout_ms(window);
         constexpr int kFrames = 3000;
+        // Room in this thread's posted-event queue before the link's thread posts into
+        // it: Qt grows the queue under a lock ThreadSanitizer cannot see.
+        for (int i = 0; i < 64; ++i)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
         std::atomic<bool> done{false};
         std::thread link([&hub, &done] {
             QByteArray chunk;

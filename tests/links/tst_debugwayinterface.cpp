@@ -192,8 +192,9 @@ private slots:
     void writesQueuedBytesOnTheTickAndEchoesThem()
     {
         DataHub hub;
-        int echoes = 0;
-        connect(&hub, &DataHub::text_message_updated, this, [&echoes] { ++echoes; });
+        std::atomic<int> echoes{0};
+        connect(
+            &hub, &DataHub::text_message_updated, &hub, [&echoes] { ++echoes; }, Qt::DirectConnection);
         TestLink link;
         link.set_datahub(&hub);
         link.open();
@@ -203,7 +204,7 @@ private slots:
         QCOMPARE(link.writes().at(0).bytes, QByteArray("hello"));
         QCOMPARE(link.writes().at(0).interval_ms, 50);
         QVERIFY(hub.heart_beat());
-        QTRY_COMPARE(echoes, 1);
+        QTRY_COMPARE(echoes.load(), 1);
         TextEditHost host;
         QVERIFY(consoleText(hub, host).contains("hello"));
     }
@@ -257,8 +258,9 @@ private slots:
 
         DataHub hub;
         OutBuffer *out = hub.out_buffer();
-        int echoes = 0;
-        connect(&hub, &DataHub::text_message_updated, this, [&echoes] { ++echoes; });
+        std::atomic<int> echoes{0};
+        connect(
+            &hub, &DataHub::text_message_updated, &hub, [&echoes] { ++echoes; }, Qt::DirectConnection);
         if (cancelAt >= 0) {
             connect(
                 out, &OutBuffer::file_sent_size_changed, out,
@@ -296,8 +298,7 @@ private slots:
         QCOMPARE(log.values(), progress);
         QCOMPARE(out->file_size(), 0);
         QCOMPARE(out->file_sent_size(), size);
-        QCoreApplication::processEvents();
-        QCOMPARE(echoes, 0);
+        QCOMPARE(echoes.load(), 0);
         TextEditHost host;
         QVERIFY(host.isValid());
         QVERIFY2(consoleText(hub, host).contains(QStringLiteral("[已发送文件: ") + summary),
