@@ -188,7 +188,7 @@ void DataHub::showFrames(const QList<EngineFrame *> &frames, int count, const QD
             // Bytes the engine skipped show when they were processed, not received.
             if (!now.isValid())
                 now = QDateTime::currentDateTime();
-            appendReceived(lastEnd + 1, frame->start - 1, now, false);
+            appendReceived(lastEnd + 1, frame->start - 1, now);
         }
         if ((frame->is_wave && hideWave) || frame->image_size > 0 || frame->end < frame->start) {
             if (frame->image_size > 0) {
@@ -197,7 +197,7 @@ void DataHub::showFrames(const QList<EngineFrame *> &frames, int count, const QD
                     showImageFrame(*frame, time);
             }
         } else {
-            appendReceived(frame->start, frame->end, time, false);
+            appendReceived(frame->start, frame->end, time);
         }
         lastEnd = std::max(lastEnd, frame->end);
     }
@@ -211,10 +211,11 @@ void DataHub::showImageFrame(const EngineFrame &frame, const QDateTime &time)
 {
     const int from = std::max(frame.start, 0);
     const int payloadFrom = std::max(from, frame.end - frame.image_size + 1);
-    appendReceived(from, payloadFrom - 1, time, false);
+    appendReceived(from, payloadFrom - 1, time);
 
     const char *payload = raw_.constData() + payloadFrom;
-    const int length = frame.end - payloadFrom + 1;
+    // Less than image_size when the engine's frame is shorter than its payload.
+    const int length = std::max(frame.end - payloadFrom + 1, 0);
     QByteArray summary = "[Batch size=" + QByteArray::number(frame.image_size);
     if (frame.image_size < kSummaryWhole) {
         summary += " data:" + QByteArray::fromRawData(payload, length).toHex(' ');
@@ -227,14 +228,14 @@ void DataHub::showImageFrame(const EngineFrame &frame, const QDateTime &time)
     text_buffer_.AppendText(summary, time, true);
 }
 
-void DataHub::appendReceived(int from, int to, const QDateTime &time, bool isSummary)
+void DataHub::appendReceived(int from, int to, const QDateTime &time)
 {
     from = std::max(from, 0);
     to = std::min(to, raw_count_ - 1);
     if (from > to)
         return;
     frame_view_.setRawData(raw_.constData() + from, uint(to - from + 1));
-    text_buffer_.AppendText(frame_view_, time, isSummary);
+    text_buffer_.AppendText(frame_view_, time, false);
 }
 
 void DataHub::putLocked(const float *values, int count)

@@ -237,7 +237,7 @@ private:
     void processLocked(const QDateTime &time);
     void showFrames(const QList<EngineFrame *> &frames, int count, const QDateTime &time);
     void showImageFrame(const EngineFrame &frame, const QDateTime &time);
-    void appendReceived(int from, int to, const QDateTime &time, bool isSummary);
+    void appendReceived(int from, int to, const QDateTime &time);
     void putLocked(const float *values, int count);
     void setNumLinesLocked(int n);
     int imageCountLocked() const;
