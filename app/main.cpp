@@ -1,6 +1,7 @@
 #include "dataengineloader.h"
 #include "datahub.h"
 #include "dyntranslator.h"
+#include "glprobe.h"
 #include "myapplication.h"
 #include "qmltypes.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     MyApplication::RUN_PATH_ = QCoreApplication::applicationDirPath();
     DataEngineLoader::setRunPath(MyApplication::RUN_PATH_);
+    DataHub::setGl3Probe(&support_gl_version3);
 
     registerQmlTypes();
 
