@@ -5,10 +5,15 @@
 
 #include <atomic>
 
+namespace {
+
+// -1 not yet probed, 1 yes, 0 no.
+std::atomic<int> cached{-1};
+
+} // namespace
+
 bool support_gl_version3()
 {
-    // -1 not yet probed, 1 yes, 0 no.
-    static std::atomic<int> cached{-1};
     if (cached.load() < 0) {
         QSurfaceFormat format;
         format.setVersion(3, 0);
@@ -18,4 +23,9 @@ bool support_gl_version3()
         cached.store(context.create() ? 1 : 0);
     }
     return cached.load() == 1;
+}
+
+void override_gl_version3(bool supported)
+{
+    cached.store(supported ? 1 : 0);
 }

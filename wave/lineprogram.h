@@ -1,0 +1,107 @@
+#pragma once
+
+#include "shaderprogram.h"
+
+#include <QColor>
+#include <QOpenGLVertexArrayObject>
+
+class QOpenGLExtraFunctions;
+
+// The curve program of one waveform item, shared by all its line nodes: the shader,
+// one vertex buffer that each curve is uploaded into in turn, and the shared and
+// per-curve uniform values.
+//
+// With OpenGL 3 the buffer holds the window's raw values, then their x values, read
+// as (value, pos_x, next_value, next_pos_x); thick lines are one instanced quad per
+// segment. Without it the same layout feeds the ES 2 shader, or, for thick lines, the
+// quads built on the CPU are streamed through a buffer of kMaxQuadVertices vertices.
+//
+// Render thread only, with the item's context current.
+class LineProgram
+{
+public:
+    LineProgram() = default;
+    ~LineProgram();
+    LineProgram(const LineProgram &) = delete;
+    LineProgram &operator=(const LineProgram &) = delete;
+
+    // Builds the shader for `gl3` (false: the ES 2 sources) and the buffers.
+    bool initialize(QOpenGLExtraFunctions *f, bool gl3);
+    bool isValid() const { return shader_.isValid(); }
+    bool gl3() const { return gl3_; }
+    // Lays the vertex buffer out for n samples; only a changed n or `force` re-creates.
+    void allocate(int n, bool force);
+    int allocatedCount() const { return allocated_; }
+    void bindBuffer();
+    // Fills the vertex buffer's first half with the allocated count of raw samples
+    // from ring slot `start` (two runs when the window wraps the ring end) and its
+    // second half with their x values.
+    void uploadSamples(const float *ring, int size, int start);
+    void uploadXs(const float *xs);
+    // Activates the shader and uploads the shared per-frame uniforms; then the
+    // per-curve ones of the curve about to be drawn.
+    void syncMaterialPub();
+    void syncMaterialPri();
+    // Draws the uploaded curve: a line strip or points of lineWidth, or thick quads.
+    // `quads` is the CPU quad array of the thick-line path.
+    void syncVertex(bool fakeContinuous, int lineWidth, const float *quads);
+
+    // Per frame.
+    float left_x = 0.0f;
+    float right_x = 1.0f;
+    float top_value = 1.0f;
+    float bottom_value = -1.0f;
+    float hspan = 2.0f;
+    float vspan = 2.0f;
+    float point_size = 1.0f;
+    float window_width = 1.0f;
+    float window_height = 1.0f;
+    float use_instance = 0.0f;
+    // Per curve.
+    QColor color = Qt::red;
+    float yoffset = 0.0f;
+    float scale = 1.0f;
+    float z = 0.0f;
+
+    float xratio() const { return hspan / (right_x - left_x); }
+    float yratio() const { return vspan / (top_value - bottom_value); }
+
+private:
+    enum Uniform
+    {
+        Color,
+        LeftPosX,
+        TopValue,
+        YOffset,
+        Scale,
+        XRatio,
+        YRatio,
+        Z,
+        PointSize,
+        WindowSize,
+        UseInstance,
+        UniformCount
+    };
+
+    bool thick() const { return use_instance > 0.5f; }
+    void lookUpUniforms();
+    void allocateGl3(int n, bool force);
+    void allocateGl2(int n, bool force);
+    void drawGl3(bool fakeContinuous, int lineWidth);
+    void drawGl2(bool fakeContinuous, int lineWidth, const float *quads);
+    void deleteIndexBuffer();
+
+    QOpenGLExtraFunctions *f_ = nullptr;
+    ShaderProgram shader_;
+    QOpenGLVertexArrayObject vao_;
+    GLuint vbo_ = 0;
+    // With OpenGL 3 the four corner indices of an instanced quad; without it the
+    // indices of kMaxQuadVertices / 4 quads. Per program, since buffer names belong
+    // to one context.
+    GLuint ebo_ = 0;
+    bool gl3_ = false;
+    int locations_[UniformCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int allocated_ = 0;
+    int chunk_count_ = 0;
+    int last_chunk_size_ = 0;
+};

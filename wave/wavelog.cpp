@@ -1,0 +1,3 @@
+#include "wavelog.h"
+
+Q_LOGGING_CATEGORY(lcWave, "pexo.wave")
