@@ -67,7 +67,9 @@ void ChartInFboRenderer::initialize()
 {
     functions_.initializeOpenGLFunctions();
     functions_.glLineWidth(GLfloat(settings_.line_width));
-    gl3_ = support_gl_version3();
+    // The OpenGL 3 sources and instancing also need the item's own context to be
+    // OpenGL 3; a window that asked for less gets the ES 2 path.
+    gl3_ = support_gl_version3() && QOpenGLContext::currentContext()->format().version() >= qMakePair(3, 0);
     lines_.initialize(&functions_, gl3_);
     bars_.initialize(&functions_);
     initialized_ = true;
