@@ -1,6 +1,7 @@
 #include "datahub.h"
 
 #include "datahublog.h"
+#include "imageprovider.h"
 
 #include <QTimer>
 
@@ -29,8 +30,13 @@ constexpr int kSummaryEnds = 8;
 
 DataHub::DataHub(QObject *parent)
     : QObject(parent), rx_buffer_(kReceiveScratch, '\0'), buffer_timer_(new QTimer(this)),
-      update_timer_(new QTimer(this))
+      update_timer_(new QTimer(this)), image_provider_(std::make_unique<ImageProvider>(this))
 {
+    // The placeholder picture lives in this static library's resources.
+    Q_INIT_RESOURCE(datahub);
+    // datas_loaded comes from the record thread; queuing it needs the type by the
+    // name its signature spells.
+    qRegisterMetaType<QList<QString>>("QList<QString>");
     raw_.resize(kRawInitial);
     use_instance_ = gl3_probe_ && gl3_probe_();
     buffer_timer_->setSingleShot(true);
@@ -52,6 +58,8 @@ DataHub::DataHub(QObject *parent)
 DataHub::~DataHub()
 {
     qCDebug(lcDataHub) << "~datahub";
+    if (record_thread_.joinable())
+        record_thread_.join();
     Lock lock(mutex_);
     store_.setChannels(0);
     settings_.clear();

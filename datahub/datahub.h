@@ -9,22 +9,27 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+class ImageProvider;
 class QTimer;
 
 // The one object all received data flows through: links hand it their chunks, it
 // batches them, lets the selected protocol engine decode them, keeps the channel
 // samples in a ring store, routes the bytes to the text console and paces the
 // documents' display updates. It also owns the console, the send buffer and the
-// engine loader.
+// engine loader, the "data" image provider and the record file thread.
 //
 // Threads: the GUI thread owns the object, its timers and its properties; a link's
 // I/O thread calls PutRawData, PutSentData and PutErrorData (and, with timeout_ms 0,
@@ -142,6 +147,25 @@ public:
     // Every channel follows global_decimal again, which becomes 6.
     Q_INVOKABLE void reset_decimals();
 
+    // Record files. Both return true at once and do their work on the record thread,
+    // one request at a time: a request made while one runs is dropped. Results come as
+    // queued signals; `alert_result` false (the automatic save at exit and load at
+    // start) silences alert and alert_single_line. saveTo also names the channels
+    // after `names`, which make the header line.
+    Q_INVOKABLE bool saveTo(const QString &filename, const QStringList &names, bool alert_result = true);
+    Q_INVOKABLE bool loadFrom(const QString &filename, bool alert_result = true);
+    // Whether a save or load is still running.
+    Q_INVOKABLE bool record_busy() const { return record_busy_.load(std::memory_order_acquire); }
+
+    // The latest picture of the engine's image channel `index`, or the placeholder
+    // picture when there is none or it does not decode. GUI thread.
+    Q_INVOKABLE QImage image(int index);
+    QImage placeholder_image() const;
+    // Hands the "data" provider to start-up, which gives it to the QML engine; the
+    // engine then owns it (it deletes its providers) and the hub no longer does. Null
+    // after the first call.
+    ImageProvider *takeImageProvider();
+
     int size() const { return store_.size(); }
     // Clamped to 0 .. max_size.
     void set_size(int n);
@@ -247,6 +271,15 @@ private:
 
     void emitPending(unsigned pending);
 
+    bool startRecordRoutine(std::function<void()> routine);
+    void saveRecord(const QString &filename, const QStringList &names, bool report);
+    void loadRecord(const QString &filename, int maxSize, bool report);
+    // The store emptied and laid out for `length` samples from head 0.
+    void resetStore(int length);
+    // Rows parsed outside the lock, stored under it in one go; `widths` holds the
+    // value count of every row.
+    void putRows(const std::vector<float> &values, const std::vector<int> &widths);
+
     static bool (*gl3_probe_)();
     static QVector<unsigned short> indices_;
 
@@ -285,4 +318,13 @@ private:
     std::atomic<bool> heart_beat_{false};
     std::atomic<bool> closed_{false};
     bool use_instance_ = false;
+
+    std::unique_ptr<ImageProvider> image_provider_;
+    mutable std::once_flag placeholder_once_;
+    mutable QImage placeholder_;
+
+    // Started and joined only by the hub's own thread; record_busy_ is cleared by the
+    // routine as its last step.
+    std::thread record_thread_;
+    std::atomic<bool> record_busy_{false};
 };

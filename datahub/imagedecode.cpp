@@ -1,0 +1,61 @@
+#include "imagedecode.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFirstFileFormat = 25;
+const char *const kFileFormats[] = {"BMP", "GIF", "JPG", "PNG", "PBM", "PGM", "PPM", "XBM", "XPM", "SVG"};
+constexpr int kFileFormatCount = int(sizeof(kFileFormats) / sizeof(kFileFormats[0]));
+
+bool isFileFormat(int format)
+{
+    return format >= kFirstFileFormat && format < kFirstFileFormat + kFileFormatCount;
+}
+
+// The protocol carries no palette, so indexed pixels are grey levels.
+void setGreyPalette(QImage &image)
+{
+    const int colours = image.depth() == 1 ? 2 : 256;
+    QVector<QRgb> table(colours);
+    for (int i = 0; i < colours; ++i) {
+        const int level = i * 255 / (colours - 1);
+        table[i] = qRgb(level, level, level);
+    }
+    image.setColorTable(table);
+}
+
+} // namespace
+
+qint64 rawImageBytes(int format, int width, int height)
+{
+    // Codes from 25 on are files; QImage formats of that number are not raw codes.
+    if (format <= QImage::Format_Invalid ||
+        format >= std::min<int>(QImage::NImageFormats, kFirstFileFormat) || width <= 0 || height <= 0)
+        return -1;
+    const qint64 bits = QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel();
+    if (bits <= 0)
+        return -1;
+    const qint64 bytesPerLine = (qint64(width) * bits + 31) / 32 * 4;
+    return bytesPerLine * height;
+}
+
+QImage decodeEngineImage(const EngineImage &image)
+{
+    const int available = std::min(image.size, image.data.size());
+    if (available <= 0)
+        return QImage();
+    const uchar *bytes = image.data.constData();
+    if (isFileFormat(image.format))
+        return QImage::fromData(bytes, available, kFileFormats[image.format - kFirstFileFormat]);
+
+    const qint64 needed = rawImageBytes(image.format, image.width, image.height);
+    if (needed < 0 || needed > available)
+        return QImage();
+    QImage view(bytes, image.width, image.height, QImage::Format(image.format));
+    QImage copy = view.copy();
+    if (copy.format() == QImage::Format_Mono || copy.format() == QImage::Format_MonoLSB ||
+        copy.format() == QImage::Format_Indexed8)
+        setGreyPalette(copy);
+    return copy;
+}

@@ -1,0 +1,15 @@
+#include "imageprovider.h"
+
+#include "datahub.h"
+
+ImageProvider::ImageProvider(DataHub *hub) : QQuickImageProvider(QQuickImageProvider::Pixmap), hub_(hub) {}
+
+QPixmap ImageProvider::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    Q_UNUSED(requestedSize)
+    if (size)
+        *size = QSize(100, 50);
+    if (!hub_)
+        return QPixmap();
+    return QPixmap::fromImage(hub_->image(id.toInt()));
+}

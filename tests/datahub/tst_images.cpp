@@ -1,0 +1,290 @@
+#include "colorimageprovider.h"
+#include "datahub.h"
+#include "imagedecode.h"
+#include "imageeffect.h"
+#include "imageprovider.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray word(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A "VuraDadiz" picture for image channel `channel`.
+QByteArray imageFrame(const QByteArray &payload, int format, int width, int height, int channel = 0)
+{
+    return word(quint32(channel)) + word(quint32(payload.size())) + word(quint32(width)) +
+           word(quint32(height)) + word(quint32(format)) + word(0x7F800000) + word(0x7F800000) + payload;
+}
+
+QByteArray picture(int n)
+{
+    QFile file(QStringLiteral(PEXO_PICTURES_DIR "/%1.jpg").arg(n));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+EngineImage engineImage(const QByteArray &bytes, int format, int width, int height, int size)
+{
+    EngineImage image;
+    image.data = QVector<unsigned char>(bytes.cbegin(), bytes.cend());
+    image.format = format;
+    image.width = width;
+    image.height = height;
+    image.size = size;
+    return image;
+}
+
+QImage placeholder()
+{
+    return QImage(QStringLiteral(":/content/place_holder_img.png")).convertToFormat(QImage::Format_ARGB32);
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The colour of a pixel with its alpha taken out, and its alpha.
+QColor straight(const QImage &image, int x, int y)
+{
+    return QColor::fromRgba(image.pixel(x, y));
+}
+
+} // namespace
+
+class tst_Images : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        qputenv("HOME", home_.path().toLocal8Bit());
+        DataEngineLoader::setRunPath(qEnvironmentVariable("PEXO_RUN_DIR"));
+        // The first hub brings the library's resources in.
+        hub_ = std::make_unique<DataHub>();
+        QVERIFY(!picture(1).isEmpty());
+        QCOMPARE(placeholder().size(), QSize(160, 120));
+
+        // A 32 x 32 icon: an opaque black square, one half-transparent pixel, the rest clear.
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        QPainter painter(&icon);
+        painter.fillRect(10, 10, 12, 12, Qt::black);
+        painter.end();
+        icon.setPixel(16, 4, qRgba(0, 0, 0, 128));
+        iconPath_ = home_.filePath("icon.png");
+        QVERIFY(icon.save(iconPath_));
+    }
+
+    void decodeEngineImage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QSize>("decoded"); // invalid: undecodable
+
+        const QByteArray jpeg = picture(1);
+        const QByteArray eight("\x00\x40\x80\xFF\x10\x20\x30\x40", 8);
+        QTest::newRow("JPEG whatever the size says")
+            << jpeg << 27 << 4 << 2 << jpeg.size() << QSize(320, 240);
+        QTest::newRow("bytes that are no JPEG") << QByteArray(500, 'x') << 27 << 320 << 240 << 500 << QSize();
+        QTest::newRow("Grayscale8") << eight << 24 << 4 << 2 << 8 << QSize(4, 2);
+        QTest::newRow("rows padded to 32 bits") << eight << 24 << 3 << 2 << 8 << QSize(3, 2);
+        QTest::newRow("one byte short") << eight << 24 << 4 << 2 << 7 << QSize();
+        QTest::newRow("padding missing") << eight.left(6) << 24 << 3 << 2 << 6 << QSize();
+        QTest::newRow("RGB32 far larger than its bytes") << eight << 4 << 1000 << 1000 << 8 << QSize();
+        QTest::newRow("size beyond the bytes") << eight << 24 << 1000 << 1000 << 1000000 << QSize();
+        QTest::newRow("sides whose product overflows") << eight << 5 << 65535 << 65535 << 8 << QSize();
+        QTest::newRow("negative width") << eight << 24 << -4 << 2 << 8 << QSize();
+        QTest::newRow("zero height") << eight << 24 << 4 << 0 << 8 << QSize();
+        QTest::newRow("invalid format") << eight << 0 << 4 << 2 << 8 << QSize();
+        QTest::newRow("negative format") << eight << -3 << 4 << 2 << 8 << QSize();
+        QTest::newRow("format beyond the table") << eight << 35 << 4 << 2 << 8 << QSize();
+        QTest::newRow("empty entry") << QByteArray() << 24 << 4 << 2 << 0 << QSize();
+        QTest::newRow("Indexed8 without palette") << eight << 3 << 4 << 2 << 8 << QSize(4, 2);
+        QTest::newRow("Mono") << eight.left(8) << 1 << 5 << 2 << 8 << QSize(5, 2);
+    }
+
+    void decodeEngineImage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, format);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, size);
+        QFETCH(QSize, decoded);
+        EngineImage entry = engineImage(bytes, format, width, height, size);
+        const QImage image = ::decodeEngineImage(entry);
+        QCOMPARE(image.size(), decoded.isValid() ? decoded : QSize(0, 0));
+        if (image.isNull())
+            return;
+        // The picture owns its pixels: changing the engine's bytes leaves it as it was.
+        const QImage before = image.copy();
+        std::fill(entry.data.begin(), entry.data.end(), 0x55);
+        QCOMPARE(image, before);
+        // Converting and showing every raw format must work, palette or not.
+        QVERIFY(!QPixmap::fromImage(image).isNull());
+    }
+
+    void grayscaleTakesItsBytesRowByRow()
+    {
+        const QByteArray bytes("\x00\x40\x80\xFF\x10\x20\x30\x40", 8);
+        const QImage image = ::decodeEngineImage(engineImage(bytes, QImage::Format_Grayscale8, 4, 2, 8));
+        QCOMPARE(image.format(), QImage::Format_Grayscale8);
+        QCOMPARE(qGray(image.pixel(2, 0)), 0x80);
+        QCOMPARE(qGray(image.pixel(3, 0)), 0xFF);
+        QCOMPARE(qGray(image.pixel(1, 1)), 0x20);
+    }
+
+    void hubServesTheNewestPictureOrThePlaceholder()
+    {
+        DataHub hub;
+        QVERIFY(samePixels(hub.image(0), placeholder()));
+        DataEngineLoader *loader = hub.data_engine_loader();
+        loader->loadEngines();
+        loader->selectEngine(loader->name_list().indexOf("VuraDadiz"));
+        QVERIFY(loader->currentEngine());
+        QVERIFY(samePixels(hub.image(0), placeholder()));
+
+        const auto feed = [&hub](const QByteArray &bytes) {
+            hub.PutRawData(bytes.constData(), bytes.size(), QDateTime::currentDateTime());
+        };
+        feed(imageFrame(picture(1), 27, 4, 2));
+        feed(imageFrame(picture(3), 27, 4, 2));
+        feed(imageFrame(QByteArray("\x00\x40\x80\xFF\x10\x20\x30\x40", 8), 24, 4, 2, 1));
+        feed(imageFrame(QByteArray(8, 'x'), 4, 1000, 1000, 2));
+        QCOMPARE(hub.image_count(), 3);
+        QVERIFY(samePixels(hub.image(0), QImage::fromData(picture(3), "JPG")));
+        QCOMPARE(hub.image(1).size(), QSize(4, 2));
+        QCOMPARE(qGray(hub.image(1).pixel(3, 0)), 0xFF);
+        QVERIFY(samePixels(hub.image(2), placeholder()));
+        QVERIFY(samePixels(hub.image(3), placeholder()));
+        QVERIFY(samePixels(hub.image(-1), placeholder()));
+    }
+
+    void dataProviderServesTheHubsPictures_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("served");
+        QTest::newRow("channel 0") << "0" << QSize(320, 240);
+        QTest::newRow("not a number means 0") << "x" << QSize(320, 240);
+        QTest::newRow("channel without picture") << "7" << QSize(160, 120);
+    }
+
+    void dataProviderServesTheHubsPictures()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, served);
+        auto hub = std::make_unique<DataHub>();
+        DataEngineLoader *loader = hub->data_engine_loader();
+        loader->loadEngines();
+        loader->selectEngine(loader->name_list().indexOf("VuraDadiz"));
+        const QByteArray frame = imageFrame(picture(2), 27, 1, 1);
+        hub->PutRawData(frame.constData(), frame.size(), QDateTime::currentDateTime());
+
+        std::unique_ptr<ImageProvider> provider(hub->takeImageProvider());
+        QVERIFY(provider);
+        QVERIFY(!hub->takeImageProvider());
+        QCOMPARE(provider->imageType(), QQmlImageProviderBase::Pixmap);
+        QSize size;
+        QCOMPARE(provider->requestPixmap(id, &size, QSize(10, 10)).size(), served);
+        QCOMPARE(size, QSize(100, 50));
+        // The QML engine may outlive the hub.
+        hub.reset();
+        QVERIFY(provider->requestPixmap(id, nullptr, QSize()).isNull());
+    }
+
+    void colorProviderPaintsTheIconWithAShadow()
+    {
+        ColorImageProvider provider;
+        QCOMPARE(provider.imageType(), QQmlImageProviderBase::Pixmap);
+        const QImage image = provider.requestPixmap("#FF0000//" + iconPath_, nullptr, QSize())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        QCOMPARE(straight(image, 15, 15), QColor(255, 0, 0));
+        const QColor half = straight(image, 16, 4);
+        QVERIFY2(half.red() > 200 && half.green() < 40 && half.alpha() >= 120,
+                 qPrintable(half.name(QColor::HexArgb)));
+        // Beside the square only the light grey shadow shows, fading outwards.
+        const QColor near = straight(image, 8, 15);
+        const QColor far = straight(image, 3, 15);
+        QVERIFY2(qAbs(near.red() - 0xD0) <= 8 && qAbs(near.green() - 0xD0) <= 8 &&
+                     qAbs(near.blue() - 0xD0) <= 8,
+                 qPrintable(near.name(QColor::HexArgb)));
+        QVERIFY2(near.alpha() > far.alpha() && near.alpha() < 255, qPrintable(near.name(QColor::HexArgb)));
+        QCOMPARE(straight(image, 0, 0).alpha(), 0);
+    }
+
+    void colorProviderIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("served"); // invalid: null pixmap
+        QTest::addColumn<QColor>("centre");
+
+        QTest::newRow("empty") << "" << QSize() << QColor();
+        QTest::newRow("colour only") << "#FF0000" << QSize() << QColor();
+        QTest::newRow("one separator") << "#FF0000/" + iconPath_ << QSize() << QColor();
+        QTest::newRow("missing picture") << "#FF0000//" + home_.filePath("none.png") << QSize() << QColor();
+        QTest::newRow("no colour keeps the icon's")
+            << "/#0000FF/" + iconPath_ << QSize(32, 32) << QColor(Qt::black);
+        QTest::newRow("invalid colour keeps the icon's")
+            << "nocolour//" + iconPath_ << QSize(32, 32) << QColor(Qt::black);
+        QTest::newRow("resource path")
+            << "#00FF00/#000000/:/content/place_holder_img.png" << QSize(160, 120) << QColor(0, 255, 0);
+    }
+
+    void colorProviderIds()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, served);
+        QFETCH(QColor, centre);
+        ColorImageProvider provider;
+        const QImage image = provider.requestPixmap(id, nullptr, QSize()).toImage();
+        QCOMPARE(image.size(), served.isValid() ? served : QSize(0, 0));
+        if (centre.isValid())
+            QCOMPARE(straight(image, image.width() / 2, image.height() / 2).rgb(), centre.rgb());
+    }
+
+    void effectWithRoomAroundThePicture()
+    {
+        QImage square(10, 10, QImage::Format_ARGB32);
+        square.fill(Qt::blue);
+        QVERIFY(applyEffectToPics(QImage(), new QGraphicsDropShadowEffect, 4).isNull());
+        QCOMPARE(applyEffectToPics(square, nullptr, 4), square);
+
+        auto *effect = new QGraphicsDropShadowEffect;
+        effect->setBlurRadius(6);
+        effect->setOffset(0, 0);
+        effect->setColor(Qt::red);
+        const QImage image = applyEffectToPics(square, effect, 5);
+        QCOMPARE(image.size(), QSize(20, 20));
+        QCOMPARE(image.format(), QImage::Format_ARGB32);
+        QCOMPARE(straight(image, 10, 10), QColor(Qt::blue));
+        const QColor shadow = straight(image, 3, 10);
+        QVERIFY2(shadow.alpha() > 0 && shadow.red() > 200 && shadow.blue() < 40,
+                 qPrintable(shadow.name(QColor::HexArgb)));
+    }
+
+private:
+    QTemporaryDir home_;
+    std::unique_ptr<DataHub> hub_;
+    QString iconPath_;
+};
+
+QTEST_MAIN(tst_Images)
+#include "tst_images.moc"
