@@ -1,7 +1,9 @@
+#include "colorimageprovider.h"
 #include "dataengineloader.h"
 #include "datahub.h"
 #include "dyntranslator.h"
 #include "glprobe.h"
+#include "imageprovider.h"
 #include "myapplication.h"
 #include "qmltypes.h"
 
@@ -54,6 +56,10 @@ int main(int argc, char *argv[])
     context->setContextProperty(QStringLiteral("datahub_global"), datahub.get());
     context->setContextProperty(QStringLiteral("dyntranslator"), translator.get());
     context->setContextProperty(QStringLiteral("myapp"), myapp.get());
+
+    // The engine owns the providers from here on.
+    engine->addImageProvider(QStringLiteral("data"), datahub->takeImageProvider());
+    engine->addImageProvider(QStringLiteral("color"), new ColorImageProvider);
 
     engine->addImportPath(QStringLiteral("qrc:/"));
     engine->addImportPath(QStringLiteral("qrc:/MyModules"));
