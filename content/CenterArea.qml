@@ -6,6 +6,11 @@ import MyModules 1.0
 // Dashboards above, the receive and send zone below.
 SplitView {
     id: center
+
+    property var host: null
+    property var file_dialog: null
+    readonly property alias zone: zone
+
     orientation: Qt.Vertical
     handle: Rectangle {
         implicitHeight: 1
@@ -73,58 +78,11 @@ SplitView {
         }
     }
 
-    Rectangle {
-        SplitView.preferredHeight: 280
-        SplitView.minimumHeight: 140
-        color: Theme.panel
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 0
-
-            PanelHeader {
-                Layout.fillWidth: true
-                text: qsTr("接收区")
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                color: Theme.field
-
-                Text {
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    text: qsTr("打开连接后，收到和发出的数据显示在这里。")
-                    color: Theme.textDim
-                    font.family: myapp.mono_font
-                    font.pixelSize: Theme.fontSize
-                    wrapMode: Text.WordWrap
-                }
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                height: 1
-                color: Theme.border
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.margins: 8
-                spacing: 8
-
-                TextField {
-                    id: sendField
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("输入要发送的文本")
-                    font.family: myapp.mono_font
-                    selectByMouse: true
-                }
-                Button {
-                    text: qsTr("发送")
-                    enabled: false
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("请先打开连接")
-                }
-            }
-        }
+    ReceiveSendZone {
+        id: zone
+        SplitView.preferredHeight: 330
+        SplitView.minimumHeight: 200
+        host: center.host
+        file_dialog: center.file_dialog
     }
 }

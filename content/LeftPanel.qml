@@ -6,6 +6,18 @@ import MyModules 1.0
 // Tabs of the link and protocol panel, the command panel and the widgets panel.
 Rectangle {
     id: panel
+
+    property var host: null
+    property var file_dialog: null
+    readonly property alias link_panel: linkPanel
+    readonly property alias command_panel: commandPanel
+
+    // Brings the link panel forward and points at its open button.
+    function point_at_link() {
+        tabs.currentIndex = 0
+        linkPanel.point_at_open()
+    }
+
     color: Theme.panel
 
     ColumnLayout {
@@ -59,15 +71,14 @@ Rectangle {
             Layout.fillHeight: true
             currentIndex: tabs.currentIndex
 
-            EmptyState {
-                icon_source: "qrc:/content/icons/link.svg"
-                title: qsTr("协议与连接")
-                hint: qsTr("选择协议引擎和连接类型（串口、UDP、TCP 客户端、TCP 服务端或 Demo 数据），设置参数后打开连接。")
+            LinkPanel {
+                id: linkPanel
+                file_dialog: panel.file_dialog
             }
-            EmptyState {
-                icon_source: "qrc:/content/icons/commands.svg"
-                title: qsTr("命令列表为空")
-                hint: qsTr("在这里整理常用命令和命令组，一键发送或按周期循环发送。")
+            CommandPanel {
+                id: commandPanel
+                host: panel.host
+                file_dialog: panel.file_dialog
             }
             EmptyState {
                 icon_source: "qrc:/content/icons/widgets.svg"

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import MyModules 1.0
+import "qrc:/MyModules"
 
 // Shown while the main document compiles; hides once the main window says it is ready.
 Window {

@@ -4,6 +4,10 @@ import MyModules 1.0
 
 // Link state on the left, program version on the right.
 Rectangle {
+    property bool connected: false
+    property string link_type
+    property string protocal
+
     implicitHeight: 24
     color: Theme.titleBar
 
@@ -22,10 +26,16 @@ Rectangle {
             width: 8
             height: 8
             radius: 4
-            color: Theme.textDim
+            color: connected ? Theme.ok : Theme.textDim
         }
         Text {
-            text: qsTr("未连接")
+            text: connected ? qsTr("已连接") + " · " + link_type : qsTr("未连接")
+            color: connected ? Theme.text : Theme.textDim
+            font.pixelSize: Theme.smallFontSize
+        }
+        Text {
+            visible: protocal !== ""
+            text: qsTr("协议") + ": " + protocal
             color: Theme.textDim
             font.pixelSize: Theme.smallFontSize
         }

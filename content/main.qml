@@ -41,6 +41,12 @@ MyWindow {
         property var drag_target: null
     }
     MyTools { id: mytools }
+    SysManager {
+        id: sys_manager
+        connected: leftPanel.link_panel.connected
+        sending_cmd: leftPanel.command_panel.sending_cmd
+        onConnect_hint: leftPanel.point_at_link()
+    }
 
     Pane {
         id: frame
@@ -92,24 +98,37 @@ MyWindow {
                 }
 
                 LeftPanel {
-                    SplitView.preferredWidth: 300
-                    SplitView.minimumWidth: 220
+                    id: leftPanel
+                    SplitView.preferredWidth: 310
+                    SplitView.minimumWidth: 250
+                    host: sys_manager
+                    file_dialog: fileDialog
                 }
                 CenterArea {
                     SplitView.fillWidth: true
                     SplitView.minimumWidth: 400
+                    host: sys_manager
+                    file_dialog: fileDialog
                 }
                 ChannelPanel {
-                    SplitView.preferredWidth: 260
-                    SplitView.minimumWidth: 180
+                    SplitView.preferredWidth: 270
+                    SplitView.minimumWidth: 200
                 }
             }
 
             StatusStrip {
                 Layout.fillWidth: true
+                connected: leftPanel.link_panel.connected
+                link_type: leftPanel.link_panel.link_type
+                protocal: leftPanel.link_panel.protocal
             }
         }
     }
 
-    Component.onCompleted: myapp.initialized = true
+    Component.onCompleted: {
+        // Long tips (engine descriptions) wrap instead of running across the screen.
+        var tip = frame.ToolTip.toolTip
+        tip.width = Qt.binding(function () { return Math.min(tip.implicitWidth, 460) })
+        myapp.initialized = true
+    }
 }
