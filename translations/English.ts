@@ -15,25 +15,40 @@
         <source>从控件面板添加波形图或其他控件；收到的数据按通道实时绘制。</source>
         <translation>Add a waveform chart or another widget from the widgets panel; received data is drawn live, channel by channel.</translation>
     </message>
+</context>
+<context>
+    <name>ChannelEditor</name>
     <message>
-        <source>接收区</source>
-        <translation>Receive</translation>
+        <source>名称</source>
+        <translation>Name</translation>
     </message>
     <message>
-        <source>打开连接后，收到和发出的数据显示在这里。</source>
-        <translation>Once a link is open, the data received and sent appears here.</translation>
+        <source>缩放</source>
+        <translation>Scale</translation>
     </message>
     <message>
-        <source>输入要发送的文本</source>
-        <translation>Type the text to send</translation>
+        <source>缩放减 1</source>
+        <translation>Scale down by 1</translation>
     </message>
     <message>
-        <source>发送</source>
-        <translation>Send</translation>
+        <source>缩放加 1</source>
+        <translation>Scale up by 1</translation>
     </message>
     <message>
-        <source>请先打开连接</source>
-        <translation>Open a link first</translation>
+        <source>Y 偏移</source>
+        <translation>Y offset</translation>
+    </message>
+    <message>
+        <source>X 偏移</source>
+        <translation>X shift</translation>
+    </message>
+    <message>
+        <source>向右平移的采样点数</source>
+        <translation>Samples to shift to the right</translation>
+    </message>
+    <message>
+        <source>小数位</source>
+        <translation>Decimals</translation>
     </message>
 </context>
 <context>
@@ -49,6 +64,302 @@
     <message>
         <source>打开连接并收到数据后，这里会列出每个通道。</source>
         <translation>Open a link; once data arrives, every channel is listed here.</translation>
+    </message>
+    <message>
+        <source>隐藏全部通道</source>
+        <translation>Hide all channels</translation>
+    </message>
+    <message>
+        <source>显示全部通道</source>
+        <translation>Show all channels</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>重置通道名称</source>
+        <translation>Reset channel names</translation>
+    </message>
+    <message>
+        <source>重置通道设置</source>
+        <translation>Reset channel settings</translation>
+    </message>
+    <message>
+        <source>数据设置</source>
+        <translation>Data settings</translation>
+    </message>
+    <message>
+        <source> 点</source>
+        <translation> samples</translation>
+    </message>
+    <message>
+        <source>缓存点数</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>每个通道保留的采样点数</source>
+        <translation>Samples kept per channel</translation>
+    </message>
+    <message>
+        <source>默认小数位</source>
+        <translation>Default decimals</translation>
+    </message>
+    <message>
+        <source>刷新率</source>
+        <translation>Refresh rate</translation>
+    </message>
+    <message>
+        <source>降低刷新率</source>
+        <translation>Lower the refresh rate</translation>
+    </message>
+    <message>
+        <source>提高刷新率</source>
+        <translation>Raise the refresh rate</translation>
+    </message>
+    <message>
+        <source>点击选中此通道；选中后在波形图中拖动和滚轮只作用于它</source>
+        <translation>Click to select this channel; dragging and the wheel in a chart then act on it alone</translation>
+    </message>
+    <message>
+        <source>隐藏此通道</source>
+        <translation>Hide this channel</translation>
+    </message>
+    <message>
+        <source>显示此通道</source>
+        <translation>Show this channel</translation>
+    </message>
+</context>
+<context>
+    <name>CommandEditor</name>
+    <message>
+        <source>编辑命令组</source>
+        <translation>Edit group</translation>
+    </message>
+    <message>
+        <source>编辑命令</source>
+        <translation>Edit command</translation>
+    </message>
+    <message>
+        <source>关闭编辑</source>
+        <translation>Close editor</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>鼠标悬停时显示</source>
+        <translation>Shown on hover</translation>
+    </message>
+    <message>
+        <source>把说明显示为提示</source>
+        <translation>Show the description as a tool tip</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>以十六进制编辑和发送</source>
+        <translation>Edit and send as hexadecimal</translation>
+    </message>
+    <message>
+        <source>文本，%f 处填入控件的数值</source>
+        <translation>Text; %f takes a widget&apos;s value</translation>
+    </message>
+    <message>
+        <source>参与组发送</source>
+        <translation>Part of group sends</translation>
+    </message>
+    <message>
+        <source>关闭后发送所在的组时跳过此项</source>
+        <translation>When off, sending its group skips this entry</translation>
+    </message>
+    <message>
+        <source>每次发送后的间隔</source>
+        <translation>Pause after each send</translation>
+    </message>
+    <message>
+        <source>循环次数，∞ 表示不停止</source>
+        <translation>Number of cycles; ∞ repeats until stopped</translation>
+    </message>
+    <message>
+        <source>发送次数，∞ 表示不停止</source>
+        <translation>Number of sends; ∞ sends until stopped</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Count</translation>
+    </message>
+</context>
+<context>
+    <name>CommandPanel</name>
+    <message>
+        <source>命令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>命令组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>脚本类型不对，无法加载。</source>
+        <translation> document of the wrong type, cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>要求类型: </source>
+        <translation>Required type: </translation>
+    </message>
+    <message>
+        <source>, 当前类型: </source>
+        <translation>, current type: </translation>
+    </message>
+    <message>
+        <source>要求版本: </source>
+        <translation>Required version: </translation>
+    </message>
+    <message>
+        <source>此脚本版本: </source>
+        <translation>this document&apos;s version: </translation>
+    </message>
+    <message>
+        <source>脚本版本太新，无法加载。</source>
+        <translation> document version too new, cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>脚本版本太旧，无法加载。</source>
+        <translation> document version too old, cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>保存命令列表</source>
+        <translation>Save command list</translation>
+    </message>
+    <message>
+        <source>载入命令列表</source>
+        <translation>Load command list</translation>
+    </message>
+    <message>
+        <source>添加命令</source>
+        <translation>Add command</translation>
+    </message>
+    <message>
+        <source>添加命令组</source>
+        <translation>Add group</translation>
+    </message>
+    <message>
+        <source>清空命令列表</source>
+        <translation>Clear the command list</translation>
+    </message>
+    <message>
+        <source>删除全部命令？</source>
+        <translation>Delete all commands?</translation>
+    </message>
+    <message>
+        <source>从文件载入命令（追加到列表）</source>
+        <translation>Load commands from a file (appended to the list)</translation>
+    </message>
+    <message>
+        <source>把命令列表保存到文件</source>
+        <translation>Save the command list to a file</translation>
+    </message>
+    <message>
+        <source>正在发送: </source>
+        <translation>Sending: </translation>
+    </message>
+    <message>
+        <source>停止发送</source>
+        <translation>Stop sending</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>更多操作</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>发送进行中</source>
+        <translation>Sending in progress</translation>
+    </message>
+    <message>
+        <source>继续等待</source>
+        <translation>Keep waiting</translation>
+    </message>
+    <message>
+        <source>手动终止</source>
+        <translation>Stop now</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>命令列表为空</source>
+        <translation>No commands yet</translation>
+    </message>
+    <message>
+        <source>用上方的按钮添加命令或命令组；点击 ▶ 发送，组会按顺序发送其中的命令。</source>
+        <translation>Add commands or groups with the buttons above; ▶ sends them, and a group sends its commands in order.</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleView</name>
+    <message>
+        <source>接收区</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>打开连接后，收到和发出的数据显示在这里。</source>
+        <translation>Once a link is open, received and sent data appear here.</translation>
+    </message>
+</context>
+<context>
+    <name>EncoderMenu</name>
+    <message>
+        <source>编码（显示与发送）</source>
+        <translation>Encoding (display and sending)</translation>
+    </message>
+    <message>
+        <source>删除此编码</source>
+        <translation>Remove this encoding</translation>
+    </message>
+    <message>
+        <source>不支持的编码: </source>
+        <translation>Unsupported encoding: </translation>
+    </message>
+    <message>
+        <source>增加编码</source>
+        <translation>Add encoding</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>把编码列表恢复为 UTF-8 和 GBK？</source>
+        <translation>Reset the encodings to UTF-8 and GBK?</translation>
     </message>
 </context>
 <context>
@@ -66,28 +377,461 @@
         <translation>Widgets</translation>
     </message>
     <message>
-        <source>协议与连接</source>
-        <translation>Protocol and link</translation>
-    </message>
-    <message>
-        <source>选择协议引擎和连接类型（串口、UDP、TCP 客户端、TCP 服务端或 Demo 数据），设置参数后打开连接。</source>
-        <translation>Choose a protocol engine and a link kind (serial port, UDP, TCP client, TCP server or demo data), set its parameters and open the link.</translation>
-    </message>
-    <message>
-        <source>命令列表为空</source>
-        <translation>No commands yet</translation>
-    </message>
-    <message>
-        <source>在这里整理常用命令和命令组，一键发送或按周期循环发送。</source>
-        <translation>Keep frequent commands and command groups here; send them with one click or repeatedly on a period.</translation>
-    </message>
-    <message>
         <source>没有可用的控件</source>
         <translation>No widgets available</translation>
     </message>
     <message>
         <source>控件插件放在程序目录的 plugins/widgets 文件夹中。</source>
         <translation>Widget plug-ins go in the plugins/widgets folder beside the program.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkPanel</name>
+    <message>
+        <source>没有找到协议引擎插件</source>
+        <translation>No protocol engine plug-ins found</translation>
+    </message>
+    <message>
+        <source>找不到对应语言的协议文档：</source>
+        <translation>No protocol description for this language: </translation>
+    </message>
+    <message>
+        <source>数据格式: </source>
+        <translation>Data format: </translation>
+    </message>
+    <message>
+        <source>例子: </source>
+        <translation>Example: </translation>
+    </message>
+    <message>
+        <source>收到的字节按此格式解析为各通道的采样值。</source>
+        <translation>Received bytes are decoded in this format into channel samples.</translation>
+    </message>
+    <message>
+        <source>点击问号按钮查看此格式的详细说明。</source>
+        <translation>The question mark button opens a full description of the format.</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开协议说明？</source>
+        <translation>Open the protocol description in the browser?</translation>
+    </message>
+    <message>
+        <source>文件发送中断！</source>
+        <translation>File sending interrupted!</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>无协议引擎</source>
+        <translation>No protocol engine</translation>
+    </message>
+    <message>
+        <source>协议引擎</source>
+        <translation>Protocol engine</translation>
+    </message>
+    <message>
+        <source>协议说明</source>
+        <translation>About this protocol</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>TCP客户端</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>TCP服务端</source>
+        <translation>TCP server</translation>
+    </message>
+    <message>
+        <source>Demo数据</source>
+        <translation>Demo data</translation>
+    </message>
+    <message>
+        <source>连接类型</source>
+        <translation>Link type</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>未发现串口</source>
+        <translation>No serial ports found</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>流控</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>控制线</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>数据终端就绪</source>
+        <translation>Data terminal ready</translation>
+    </message>
+    <message>
+        <source>请求发送</source>
+        <translation>Request to send</translation>
+    </message>
+    <message>
+        <source>保持线路中断状态</source>
+        <translation>Hold the line in break state</translation>
+    </message>
+    <message>
+        <source>远程 IP</source>
+        <translation>Remote IP</translation>
+    </message>
+    <message>
+        <source>远程端口</source>
+        <translation>Remote port</translation>
+    </message>
+    <message>
+        <source>本地端口</source>
+        <translation>Local port</translation>
+    </message>
+    <message>
+        <source>服务器 IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <source>握手数据</source>
+        <translation>Banner</translation>
+    </message>
+    <message>
+        <source>连接后首先发送，可为空</source>
+        <translation>Sent first after connecting; may be empty</translation>
+    </message>
+    <message>
+        <source>连接建立后首先发给服务器的文本，可为空</source>
+        <translation>Text sent to the server first once connected; may be empty</translation>
+    </message>
+    <message>
+        <source>监听端口</source>
+        <translation>Listen port</translation>
+    </message>
+    <message>
+        <source>当前客户端</source>
+        <translation>Current client</translation>
+    </message>
+    <message>
+        <source>没有客户端</source>
+        <translation>No clients</translation>
+    </message>
+    <message>
+        <source>只接收和发送给这个客户端</source>
+        <translation>Receive from and send to this client only</translation>
+    </message>
+    <message>
+        <source>数据格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>选择同名协议引擎时自动切换</source>
+        <translation>Follows the protocol engine of the same name</translation>
+    </message>
+    <message>
+        <source>数据源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>内置波形</source>
+        <translation>Built-in waves</translation>
+    </message>
+    <message>
+        <source>CSV 文件</source>
+        <translation>CSV files</translation>
+    </message>
+    <message>
+        <source>发送周期</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>CSV 文件夹</source>
+        <translation>CSV folder</translation>
+    </message>
+    <message>
+        <source>选择文件夹</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>选择 CSV 文件夹</source>
+        <translation>Choose the CSV folder</translation>
+    </message>
+    <message>
+        <source>CSV 周期</source>
+        <translation>CSV period</translation>
+    </message>
+    <message>
+        <source>同时发送图片</source>
+        <translation>Also send pictures</translation>
+    </message>
+    <message>
+        <source>图片文件夹</source>
+        <translation>Picture folder</translation>
+    </message>
+    <message>
+        <source>选择图片文件夹</source>
+        <translation>Choose the picture folder</translation>
+    </message>
+    <message>
+        <source>图片周期</source>
+        <translation>Picture period</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>关闭连接</source>
+        <translation>Close link</translation>
+    </message>
+    <message>
+        <source>打开连接</source>
+        <translation>Open link</translation>
+    </message>
+    <message>
+        <source>关闭当前连接</source>
+        <translation>Close the current link</translation>
+    </message>
+    <message>
+        <source>按当前设置打开连接</source>
+        <translation>Open the link with these settings</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveSendZone</name>
+    <message>
+        <source>文件路径不能为空哦。</source>
+        <translation>The file path must not be empty.</translation>
+    </message>
+    <message>
+        <source>检测到要发送的文件不存在。</source>
+        <translation>The file to send does not exist.</translation>
+    </message>
+    <message>
+        <source>接收区</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>显示接收数据</source>
+        <translation>Show received</translation>
+    </message>
+    <message>
+        <source>采样数据包</source>
+        <translation>Sample packets</translation>
+    </message>
+    <message>
+        <source>显示解析为通道数据的数据包</source>
+        <translation>Show packets decoded into channel samples</translation>
+    </message>
+    <message>
+        <source>图片数据包</source>
+        <translation>Image packets</translation>
+    </message>
+    <message>
+        <source>显示图片数据包的摘要</source>
+        <translation>Show summaries of image packets</translation>
+    </message>
+    <message>
+        <source>显示已发送数据</source>
+        <translation>Show sent</translation>
+    </message>
+    <message>
+        <source>时间戳</source>
+        <translation>Time stamps</translation>
+    </message>
+    <message>
+        <source>以十六进制显示收发数据</source>
+        <translation>Show received and sent data as hexadecimal</translation>
+    </message>
+    <message>
+        <source>显示和发送使用的文本编码</source>
+        <translation>Text encoding for display and sending</translation>
+    </message>
+    <message>
+        <source>接收区设置</source>
+        <translation>Console settings</translation>
+    </message>
+    <message>
+        <source>超时时间(ms):</source>
+        <translation>Timeout (ms):</translation>
+    </message>
+    <message>
+        <source>间隔小于此时间的数据合并处理和显示</source>
+        <translation>Data arriving closer together than this is processed and shown as one piece</translation>
+    </message>
+    <message>
+        <source>文本缓存页数:</source>
+        <translation>Text pages kept:</translation>
+    </message>
+    <message>
+        <source>清空接收框</source>
+        <translation>Clear console</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>按当前编码发送文本</source>
+        <translation>Send text in the current encoding</translation>
+    </message>
+    <message>
+        <source>发送十六进制数据，例如 AA 55 01</source>
+        <translation>Send hexadecimal data, e.g. AA 55 01</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>发送一个文件的全部内容</source>
+        <translation>Send the whole content of a file</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>无追加</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>每次发送时追加在末尾</source>
+        <translation>Appended to every send</translation>
+    </message>
+    <message>
+        <source>连续</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>按周期重复发送</source>
+        <translation>Send repeatedly at a fixed period</translation>
+    </message>
+    <message>
+        <source>发送周期</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>发送次数，∞ 表示不停止</source>
+        <translation>Number of sends; ∞ sends until stopped</translation>
+    </message>
+    <message>
+        <source>发送历史</source>
+        <translation>Send history</translation>
+    </message>
+    <message>
+        <source>发送选项</source>
+        <translation>Send options</translation>
+    </message>
+    <message>
+        <source>回车发送（Ctrl+回车换行）</source>
+        <translation>Enter sends (Ctrl+Enter for a new line)</translation>
+    </message>
+    <message>
+        <source>发送后清空输入框</source>
+        <translation>Clear the box after sending</translation>
+    </message>
+    <message>
+        <source>历史记录条数</source>
+        <translation>History entries</translation>
+    </message>
+    <message>
+        <source>清空发送历史</source>
+        <translation>Clear send history</translation>
+    </message>
+    <message>
+        <source>十六进制数据，例如 AA 55 01 02</source>
+        <translation>Hexadecimal data, e.g. AA 55 01 02</translation>
+    </message>
+    <message>
+        <source>要发送的文本；</source>
+        <translation>Text to send; </translation>
+    </message>
+    <message>
+        <source>回车发送</source>
+        <translation>Enter sends</translation>
+    </message>
+    <message>
+        <source>Ctrl+回车发送</source>
+        <translation>Ctrl+Enter sends</translation>
+    </message>
+    <message>
+        <source>发送框</source>
+        <translation>Send box</translation>
+    </message>
+    <message>
+        <source>要发送的文件</source>
+        <translation>File to send</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>选择要发送的文件</source>
+        <translation>Choose the file to send</translation>
+    </message>
+    <message>
+        <source>终止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>连续发送</source>
+        <translation>Send repeatedly</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>停止发送</source>
+        <translation>Stop sending</translation>
+    </message>
+    <message>
+        <source>发送 (Alt+S)</source>
+        <translation>Send (Alt+S)</translation>
     </message>
 </context>
 <context>
@@ -106,6 +850,14 @@
     <message>
         <source>版本</source>
         <translation>Version</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>Protocol</translation>
     </message>
 </context>
 <context>
