@@ -1,0 +1,74 @@
+#include "dataengineloader.h"
+#include "datahub.h"
+#include "dyntranslator.h"
+#include "glprobe.h"
+#include "myapplication.h"
+#include "qmltypes.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+#include <memory>
+
+// Gives every test document the environment of the main document: the program's
+// types, the context objects of start-up and the resource import paths. The context
+// objects live for the whole run, as they do in the program, so the test files share
+// one data hub just as the panels of the window do.
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public:
+    Setup()
+    {
+        // Before anything reads a standard location: the tests never see the user's
+        // own configuration.
+        qputenv("HOME", home_.path().toLocal8Bit());
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qunsetenv(name);
+    }
+
+public slots:
+    void applicationAvailable()
+    {
+        MyApplication::RUN_PATH_ = QString::fromLocal8Bit(qgetenv("PEXO_RUN_DIR"));
+        DataEngineLoader::setRunPath(MyApplication::RUN_PATH_);
+        DataHub::setGl3Probe(&support_gl_version3);
+        registerQmlTypes();
+        datahub_ = std::make_unique<DataHub>();
+        translator_ = std::make_unique<DynTranslator>();
+        myapp_ = std::make_unique<MyApplication>(qobject_cast<QApplication *>(qApp));
+        translator_->set_application(qobject_cast<QApplication *>(qApp));
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        translator_->set_engine(engine);
+        QQmlContext *context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("datahub_global"), datahub_.get());
+        context->setContextProperty(QStringLiteral("dyntranslator"), translator_.get());
+        context->setContextProperty(QStringLiteral("myapp"), myapp_.get());
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->addImportPath(QStringLiteral("qrc:/MyModules"));
+    }
+
+    void cleanupTestCase()
+    {
+        // The hub's timers and the engine plug-in go before the application does.
+        datahub_.reset();
+    }
+
+private:
+    QTemporaryDir home_;
+    std::unique_ptr<DataHub> datahub_;
+    std::unique_ptr<DynTranslator> translator_;
+    std::unique_ptr<MyApplication> myapp_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(documents, Setup)
+
+#include "tst_documents.moc"

@@ -1,0 +1,161 @@
+import QtQuick 2.15
+import QtTest 1.15
+import mine.qt.FileIO 1.0
+import "qrc:/content"
+
+Item {
+    width: 900
+    height: 700
+
+    LinkPanel {
+        id: panel
+        width: 320
+        height: 700
+    }
+
+    ConsoleView {
+        id: consoleView
+        x: 330
+        width: 560
+        height: 700
+    }
+
+    TestCase {
+        id: testCase
+        name: "LinkPanel"
+        when: windowShown
+
+        readonly property var hub: datahub_global
+        readonly property var out_buffer: datahub_global.out_buffer
+        property int kind_at_start: -1
+        property string link_at_start
+
+        Component.onCompleted: {
+            kind_at_start = panel.link_index
+            link_at_start = String(panel.link)
+        }
+
+        FileIO { id: fileIO }
+        SignalSpy {
+            id: updates
+            target: datahub_global
+            signalName: "need_update"
+        }
+
+        function choose_engine(name) {
+            var combo = findChild(panel, "engineCombo")
+            var index = combo.find(name)
+            verify(index >= 0, "engine " + name + " is installed")
+            combo.currentIndex = index
+            combo.activated(index)
+        }
+
+        function open_link() {
+            panel.open_or_close()
+            tryCompare(panel, "connected", true)
+        }
+
+        function cleanup() {
+            if (panel.connected)
+                panel.open_or_close()
+            tryCompare(panel, "connected", false)
+            out_buffer.repeating = false
+            tryCompare(out_buffer, "is_sending_file", false)
+        }
+
+        function test_starts_on_the_demo_link() {
+            compare(kind_at_start, 4)
+            compare(link_at_start.indexOf("DebugDemo"), 0)
+            compare(panel.link.datahub, hub)
+        }
+
+        function test_demo_format_follows_the_engine_data() {
+            return [
+                { tag: "VuraDadiz", engine: "VuraDadiz", before: "DureRidiv", expected: "VuraDadiz" },
+                { tag: "DureRidiv", engine: "DureRidiv", before: "VuraDadiz", expected: "DureRidiv" },
+                { tag: "other engine", engine: "KesaTorin", before: "VuraDadiz", expected: "VuraDadiz" }
+            ]
+        }
+
+        function test_demo_format_follows_the_engine(data) {
+            var format = findChild(panel, "demoFormat")
+            format.currentIndex = format.find(data.before)
+            choose_engine(data.engine)
+            compare(panel.protocal, data.engine)
+            compare(format.currentText, data.expected)
+            compare(panel.link.protocal, data.expected)
+        }
+
+        function test_opening_with_vuradadiz_paints_and_fills_the_store() {
+            choose_engine("VuraDadiz")
+            hub.clear()
+            hub.size = 1000
+            updates.clear()
+            open_link()
+            tryCompare(hub, "num_lines", 5, 5000)
+            tryVerify(function () { return hub.effective_size > 10 }, 5000, "samples reach the store")
+            tryVerify(function () { return updates.count >= 3 }, 5000, "the display is paced while connected")
+            panel.open_or_close()
+            tryCompare(panel, "connected", false)
+            var settled = updates.count
+            wait(200)
+            compare(updates.count, settled, "painting stops with the link")
+        }
+
+        function test_closing_stops_sending_data() {
+            return [
+                { tag: "file", file: true },
+                { tag: "repeated command", file: false }
+            ]
+        }
+
+        function test_closing_stops_sending(data) {
+            hub.text_buffer.if_show_echo = false
+            hub.text_buffer.clear()
+            open_link()
+            if (data.file) {
+                var path = myapp.config_dir_path() + "/large.txt"
+                verify(fileIO.write(path, new Array(400001).join("0123456789")))
+                verify(out_buffer.appendFile(path))
+                tryVerify(function () { return out_buffer.file_sent_size > 0 }, 5000, "the file is on its way")
+            } else {
+                out_buffer.appendRepeatCmd({ loop_ms: 20, loop_count: -1, is_group: false, cmd_hex: "41" }, [])
+                verify(out_buffer.repeating)
+            }
+            panel.open_or_close()
+            compare(panel.connected, false)
+            compare(out_buffer.repeating, false)
+            compare(out_buffer.is_sending_file, false)
+            compare(consoleView.plain_text().indexOf("文件发送中断！") >= 0, data.file)
+            hub.text_buffer.if_show_echo = true
+        }
+
+        function test_parameter_sets_survive_a_kind_switch() {
+            var demo = panel.get_ctx().demo
+            panel.select_kind(1)
+            compare(panel.link_type, "UDP")
+            panel.link.serverAddr = "10.0.0.9"
+            panel.set_ctx({ link_type_combo: 1, udp: { remote_ip: "10.0.0.9", remote_port: "4000", local_port: "" } })
+            compare(panel.link.serverAddr, "10.0.0.9")
+            compare(panel.link.port_remote, 4000)
+            compare(panel.link.port_local, 1347, "an empty saved value keeps the input")
+            panel.select_kind(4)
+            compare(panel.link.protocal, demo.protocal)
+            var ctx = panel.get_ctx()
+            compare(ctx.link_type_combo, 4)
+            compare(ctx.udp.remote_port, "4000")
+            compare(ctx.protocol_combo, panel.protocal)
+        }
+
+        function test_saved_engine_that_is_missing_is_shown_as_is() {
+            choose_engine("DureRidiv")
+            panel.set_ctx({ protocol_combo: "NoSuchEngine" })
+            compare(findChild(panel, "engineCombo").displayText, "NoSuchEngine")
+            compare(panel.protocal, "DureRidiv")
+            panel.set_ctx({ protocol_combo: "" })
+            compare(panel.missing_engine, "NoSuchEngine", "an empty saved engine changes nothing")
+            choose_engine("VuraDadiz")
+            panel.missing_engine = ""
+        }
+    }
+}

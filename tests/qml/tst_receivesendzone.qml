@@ -1,0 +1,164 @@
+import QtQuick 2.15
+import QtTest 1.15
+import MyModules 1.0
+import "qrc:/content"
+
+Item {
+    width: 1200
+    height: 700
+
+    LinkPanel {
+        id: linkPanel
+        width: 300
+        height: 700
+    }
+
+    SysManager {
+        id: host
+        connected: linkPanel.connected
+    }
+
+    ReceiveSendZone {
+        id: zone
+        x: 310
+        width: 880
+        height: 400
+        host: host
+    }
+
+    TestCase {
+        id: testCase
+        name: "ReceiveSendZone"
+        when: windowShown
+
+        readonly property var out_buffer: datahub_global.out_buffer
+
+        function type_into_box(text) {
+            zone.send_box.forceActiveFocus()
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function press_send() {
+            mouseClick(findChild(zone, "sendButton"))
+        }
+
+        function console_text() {
+            return zone.console_view.plain_text()
+        }
+
+        function init() {
+            zone.set_mode(false, false)
+            zone.send_box.text = ""
+            zone.send_records = []
+            zone.send_record_max_count = 30
+            zone.append_index = 0
+            zone.loop_on = false
+            // Only what is sent reaches the console.
+            zone.show_echo = false
+            zone.hex_on = true
+            zone.console_view.clear()
+        }
+
+        function cleanup() {
+            out_buffer.repeating = false
+            if (linkPanel.connected)
+                linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", false)
+        }
+
+        function test_sent_text_carries_the_append_text_data() {
+            return [
+                { tag: "nothing", append: 0, hex: "61 62 63 ", text: "abc" },
+                { tag: "\\n", append: 1, hex: "61 62 63 0A ", text: "abc\n" },
+                { tag: "\\r\\n", append: 4, hex: "61 62 63 0D 0A ", text: "abc\n" }
+            ]
+        }
+
+        function test_sent_text_carries_the_append_text(data) {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            zone.append_index = data.append
+            type_into_box("abc")
+            press_send()
+            tryVerify(function () { return console_text().indexOf(data.hex) >= 0 }, 5000, console_text())
+            compare(console_text().split("61 62 63").length, 2, "sent once")
+            // The same record in the text view: the carriage return is not shown.
+            zone.hex_on = false
+            tryVerify(function () { return console_text().indexOf(data.text) >= 0 }, 3000, console_text())
+        }
+
+        function test_history_data() {
+            return [
+                { tag: "the same text twice leaves one entry", sends: ["abc", "abc"], capacity: 30,
+                  expected: ["abc"] },
+                { tag: "a repeated entry moves to the end", sends: ["abc", "def", "abc"], capacity: 30,
+                  expected: ["def", "abc"] },
+                { tag: "capacity 1 keeps the newest", sends: ["abc", "def"], capacity: 1, expected: ["def"] },
+                { tag: "oldest go first", sends: ["a", "b", "c", "d"], capacity: 3, expected: ["b", "c", "d"] }
+            ]
+        }
+
+        function test_history(data) {
+            zone.send_record_max_count = data.capacity
+            for (var i = 0; i < data.sends.length; ++i) {
+                zone.send_box.text = ""
+                type_into_box(data.sends[i])
+                press_send()
+            }
+            compare(zone.send_records.map(function (e) { return e.cmd }), data.expected)
+        }
+
+        function test_history_keeps_kinds_apart() {
+            zone.append_index = 1
+            type_into_box("41")
+            press_send()
+            zone.set_mode(true, false)
+            compare(zone.send_box.text, "34 31")
+            zone.send_box.text = "41"
+            press_send()
+            compare(zone.send_records, [{ hex_on: false, cmd: "41\\n" }, { hex_on: true, cmd: "41 0A" }])
+
+            // Typing offers the earlier entries of the box's kind, without their append text.
+            zone.set_mode(false, false)
+            zone.send_box.text = ""
+            type_into_box("4")
+            tryCompare(zone.completions_popup, "opened", true)
+            compare(zone.completions_popup.entries.map(function (e) { return e.text }), ["41"])
+            zone.choose_record(zone.send_records[zone.completions_popup.entries[0].index])
+            compare(zone.send_box.text, "41")
+            compare(zone.cmd_hex, "34 31")
+        }
+
+        function test_empty_box_sends_nothing() {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            press_send()
+            compare(out_buffer.datas.byteLength, 0)
+            compare(zone.send_records.length, 0)
+            // A marker sent afterwards is the first thing the console shows.
+            host.send_hex("EE")
+            tryVerify(function () { return console_text().indexOf("EE") >= 0 }, 5000)
+            compare(console_text().trim(), "EE")
+        }
+
+        function test_repeated_send_counts_and_stops() {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            zone.loop_on = true
+            zone.loop_ms = 20
+            zone.loop_count = 3
+            zone.set_mode(true, false)
+            zone.send_box.text = "AA"
+            compare(zone.button_state, "repeat")
+            press_send()
+            tryCompare(out_buffer, "repeating", false, 5000)
+            tryVerify(function () { return console_text().split("AA").length === 4 }, 3000, "sent three times")
+            zone.loop_count = -1
+            press_send()
+            compare(zone.button_state, "stop")
+            press_send()
+            compare(out_buffer.repeating, false)
+        }
+    }
+}
