@@ -460,6 +460,20 @@ Item {
                             onClicked: panel.show_engine_help()
                         }
                     }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: {
+                            var info = panel.protocal ? panel.engine_info(panel.protocal) : null
+                            return info ? info.format : ""
+                        }
+                        color: Theme.textDim
+                        font.pixelSize: Theme.smallFontSize + 1
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                        lineHeight: 1.15
+                    }
                 }
 
                 FormSection {

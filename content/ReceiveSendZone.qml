@@ -332,18 +332,40 @@ Rectangle {
                     checked: zone.hex_on
                     onToggled: zone.hex_on = checked
                 }
-                Button {
+                AbstractButton {
                     id: encoderButton
-                    flat: true
                     implicitHeight: 26
-                    text: zone.encoder
-                    icon.source: "qrc:/content/icons/encoding.svg"
-                    icon.width: 14
-                    icon.height: 14
-                    ToolTip.visible: hovered
+                    implicitWidth: encoderRow.implicitWidth + 16
+                    hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: qsTr("显示和发送使用的文本编码")
+                    ToolTip.visible: (hovered || visualFocus) && !encoderMenu.visible
                     ToolTip.delay: 500
                     ToolTip.text: qsTr("显示和发送使用的文本编码")
                     onClicked: encoderMenu.open()
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: encoderButton.pressed ? Theme.pressed : (encoderButton.hovered ? Theme.hover : "transparent")
+                        border.color: encoderButton.visualFocus ? Theme.accent : "transparent"
+                    }
+                    contentItem: Item {
+                        RowLayout {
+                            id: encoderRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Text {
+                                text: zone.encoder
+                                color: Theme.text
+                                font.pixelSize: Theme.fontSize
+                            }
+                            TintedIcon {
+                                width: 10
+                                height: 10
+                                source: "qrc:/content/icons/chevron_down.svg"
+                                color: Theme.textDim
+                            }
+                        }
+                    }
 
                     EncoderMenu {
                         id: encoderMenu
@@ -502,6 +524,7 @@ Rectangle {
                 textFromValue: function (v) { return v + " ms" }
                 valueFromText: function (t) { return parseInt(t, 10) }
                 onValueModified: zone.loop_ms = value
+                opacity: enabled ? 1 : 0.45
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: qsTr("发送周期")
@@ -518,6 +541,7 @@ Rectangle {
                 textFromValue: function (v) { return v < 0 ? "\u221e" : v + qsTr(" 次") }
                 valueFromText: function (t) { var n = parseInt(t, 10); return isNaN(n) ? -1 : n }
                 onValueModified: zone.loop_count = value
+                opacity: enabled ? 1 : 0.45
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: qsTr("发送次数，∞ 表示不停止")
