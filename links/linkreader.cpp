@@ -1,0 +1,45 @@
+#include "linkreader.h"
+
+#include "datahub.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+// What one PutRawData call hands over at most. The hub holds its lock, which the
+// renderer also needs, for the whole engine pass over a chunk, and an engine reports
+// a bounded number of frames per pass, leaving the rest of a larger chunk waiting;
+// 32 KiB keeps both small whatever the device has buffered.
+constexpr qint64 kMaxChunk = 32 * 1024;
+
+} // namespace
+
+void LinkReader::deliverAll(QIODevice &device, DataHub *hub, const QDateTime &time)
+{
+    if (!hub) {
+        discardAll(device);
+        return;
+    }
+    for (;;) {
+        const qint64 available = std::min(device.bytesAvailable(), kMaxChunk);
+        if (available <= 0)
+            return;
+        QByteArray &buffer = hub->rx_buffer();
+        if (buffer.size() < available)
+            buffer.resize(int(available));
+        const qint64 got = device.read(buffer.data(), available);
+        if (got <= 0)
+            return;
+        hub->PutRawData(buffer.constData(), int(got), time);
+    }
+}
+
+void LinkReader::discardAll(QIODevice &device)
+{
+    while (device.bytesAvailable() > 0) {
+        if (device.skip(device.bytesAvailable()) <= 0)
+            return;
+    }
+}
