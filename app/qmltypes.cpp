@@ -1,14 +1,22 @@
 #include "qmltypes.h"
 
 #include "ansiparser.h"
+#include "axispainter.h"
 #include "cframelesswindow.h"
 #include "cmd.h"
+#include "cursor.h"
 #include "dataengineloader.h"
 #include "datahub.h"
+#include "debugclient.h"
 #include "debugdemo.h"
-#include "cursor.h"
+#include "debugserial.h"
+#include "debugserver.h"
+#include "debugudp.h"
+#include "dottedline.h"
 #include "dyntranslator.h"
 #include "fileio.h"
+#include "gridpainter.h"
+#include "markerpainter.h"
 #include "mouse.h"
 #include "myapplication.h"
 #include "myscreen.h"
@@ -17,6 +25,8 @@
 #include "outbuffer.h"
 #include "qmlclipboardadapter.h"
 #include "qmlfiledialog.h"
+#include "ringbufferwave.h"
+#include "rulerpainter.h"
 #include "textbuffer.h"
 #include "threetools.h"
 
@@ -25,8 +35,7 @@
 
 namespace {
 
-template <typename T>
-void registerType(const char *name)
+template <typename T> void registerType(const char *name)
 {
     const QByteArray uri = QByteArrayLiteral("mine.qt.") + name;
     qmlRegisterType<T>(uri.constData(), 1, 0, name);
@@ -39,7 +48,17 @@ void registerQmlTypes()
     registerType<TextBuffer>("TextBuffer");
     registerType<OutBuffer>("OutBuffer");
     registerType<Cmd>("Cmd");
+    registerType<RingBufferWave>("RingBufferWave");
+    registerType<MarkerPainter>("MarkerPainter");
+    registerType<DottedLine>("DottedLine");
+    registerType<GridPainter>("GridPainter");
+    registerType<RulerPainter>("RulerPainter");
+    registerType<AxisPainter>("AxisPainter");
     registerType<DebugDemo>("DebugDemo");
+    registerType<DebugServer>("DebugServer");
+    registerType<DebugClient>("DebugClient");
+    registerType<DebugUDP>("DebugUDP");
+    registerType<DebugSerial>("DebugSerial");
     registerType<QMLFileDialog>("QMLFileDialog");
     registerType<FileIO>("FileIO");
     registerType<QmlClipboardAdapter>("Clipboard");
