@@ -36,10 +36,13 @@ void DebugWayInterface::ioRoutine(void *obj)
     auto *link = static_cast<DebugWayInterface *>(obj);
     // A link opened again while it was closing starts over instead of ending open
     // without a thread.
+    // An opening the routine has not seen yet (a close and an open in quick
+    // succession) starts it over too, so the new run gets fresh settings.
     do {
+        const unsigned generation = link->open_generation_.load();
         link->initialization();
         qCDebug(lcLinks) << "this_ptr->io_looping_" << (link->io_looping_ ? "true" : "false");
-        while (link->io_looping_) {
+        while (link->io_looping_ && generation == link->open_generation_.load()) {
             link->event_loop_->exec();
             link->io_loop();
         }
@@ -99,10 +102,12 @@ void DebugWayInterface::close()
 
 void DebugWayInterface::open()
 {
+    open_generation_.fetch_add(1);
     io_looping_ = true;
     // A new run follows the end of the previous one.
     thread_exits_.load(std::memory_order_acquire);
-    io_thread_.start_routine();
+    if (!io_thread_.start_routine())
+        quitEventLoop();
 }
 
 void DebugWayInterface::send(QByteArray)

@@ -85,6 +85,7 @@ protected:
     void stopThreads();
 
     std::atomic<bool> io_looping_{false};
+    std::atomic<unsigned> open_generation_{0};
 
 private:
     static void ioRoutine(void *obj);

@@ -146,6 +146,8 @@ private slots:
             link.close();
             QTRY_VERIFY_WITH_TIMEOUT(!link.ioThreadRunning(), kLong);
         }
+        // Every opening ran its own initialisation, also the ones right after a close.
+        QCOMPARE(link.initialisations(), 20);
         QCOMPARE(link.initialisations(), link.deinitialisations());
         QVERIFY(link.objectsOnIoThread());
     }
