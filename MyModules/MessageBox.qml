@@ -26,8 +26,8 @@ Popup {
     }
 
     parent: Overlay.overlay
-    x: Math.round((parent.width - width) / 2)
-    y: Math.round((parent.height - height) / 2)
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
     width: Math.min(440, parent ? parent.width - 40 : 440)
     modal: true
     focus: true

@@ -1,3 +1,5 @@
+#include "dataengineloader.h"
+#include "datahub.h"
 #include "dyntranslator.h"
 #include "myapplication.h"
 #include "mywindow.h"
@@ -22,6 +24,7 @@ private slots:
         QVERIFY(home_.isValid());
         qputenv("HOME", home_.path().toLocal8Bit());
         MyApplication::RUN_PATH_ = QString::fromLocal8Bit(qgetenv("PEXO_RUN_DIR"));
+        DataEngineLoader::setRunPath(MyApplication::RUN_PATH_);
         QVERIFY(QFileInfo::exists(MyApplication::RUN_PATH_ + "/translations/English.qm"));
         registerQmlTypes();
     }
@@ -40,11 +43,13 @@ private slots:
 
     void loadsAndSwitchesToEnglish()
     {
+        DataHub datahub;
         MyApplication myapp(qApp);
         DynTranslator translator;
         QQmlApplicationEngine engine;
         translator.set_application(qApp);
         translator.set_engine(&engine);
+        engine.rootContext()->setContextProperty("datahub_global", &datahub);
         engine.rootContext()->setContextProperty("dyntranslator", &translator);
         engine.rootContext()->setContextProperty("myapp", &myapp);
         engine.addImportPath("qrc:/");
