@@ -153,21 +153,27 @@ void DataHub::processLocked(const QDateTime &time)
     if (!engine || raw_count_ <= 0)
         return;
     const int imagesBefore = engine->images.size();
-    const int n = raw_count_;
-    engine->ProcessData(raw_.constData(), n);
-    const QList<EngineFrame *> &frames = engine->frames;
-    if (!frames.isEmpty()) {
+    // An engine may stop after a bounded number of frames per call; pass the rest
+    // again at once, or it would wait for bytes that may never come and a fast
+    // stream would overflow the raw buffer.
+    int consumed = 0;
+    do {
+        const int n = raw_count_;
+        engine->ProcessData(raw_.constData(), n);
+        const QList<EngineFrame *> &frames = engine->frames;
+        if (frames.isEmpty())
+            break;
         for (const EngineFrame *frame : frames) {
             if (!frame->values.isEmpty())
                 putLocked(frame->values.constData(), frame->values.size());
         }
         // An engine is outside the program: never consume more than it was given.
-        const int consumed = std::clamp(frames.last()->end + 1, 0, n);
+        consumed = std::clamp(frames.last()->end + 1, 0, n);
         showFrames(frames, n, time);
         if (consumed > 0 && consumed < n)
             std::memmove(raw_.data(), raw_.constData() + consumed, size_t(n - consumed));
         raw_count_ = n - consumed;
-    }
+    } while (consumed > 0 && raw_count_ > 0);
     if (engine->images.size() != imagesBefore)
         pending_ |= ImageCountChanged;
 }

@@ -236,6 +236,24 @@ private slots:
         }
     }
 
+    void batchLargerThanOneEngineCallIsDecodedWhole()
+    {
+        // More frames than an engine returns from one call, all in one batch.
+        const int frames = 100000;
+        auto hub = hubWith("DureRidiv", 50000);
+        hub->set_timeout_ms(3600000);
+        QByteArray bytes;
+        for (int i = 0; i < frames; ++i)
+            bytes += sampleLine(2, i);
+        feed(*hub, bytes);
+        hub->ProcessRawData(QDateTime::currentDateTime());
+        QCOMPARE(hub->raw_count(), 0);
+        QCOMPARE(hub->effective_size(), 50000);
+        hub->lockDatas();
+        QCOMPARE(hub->data_at(0, 50000 - 1), float(frames - 1));
+        hub->unlockDatas();
+    }
+
     void bytesWithoutEngineOnlyBeat()
     {
         DataHub hub;
