@@ -68,12 +68,10 @@ SplitView {
                 }
             }
 
-            EmptyState {
+            WaveChart {
+                objectName: "waveChart"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                icon_source: "qrc:/content/icons/wave.svg"
-                title: qsTr("此仪表盘还没有图表")
-                hint: qsTr("从控件面板添加波形图或其他控件；收到的数据按通道实时绘制。")
             }
         }
     }

@@ -7,14 +7,6 @@
         <source>仪表盘 1</source>
         <translation>Dashboard 1</translation>
     </message>
-    <message>
-        <source>此仪表盘还没有图表</source>
-        <translation>This dashboard has no charts yet</translation>
-    </message>
-    <message>
-        <source>从控件面板添加波形图或其他控件；收到的数据按通道实时绘制。</source>
-        <translation>Add a waveform chart or another widget from the widgets panel; received data is drawn live, channel by channel.</translation>
-    </message>
 </context>
 <context>
     <name>ChannelEditor</name>
@@ -889,6 +881,13 @@
     <message>
         <source>界面语言</source>
         <translation>Interface language</translation>
+    </message>
+</context>
+<context>
+    <name>WaveChart</name>
+    <message>
+        <source>打开连接后，收到的数据按通道实时绘制在这里。</source>
+        <translation>Open a link and the received data is drawn here live, channel by channel.</translation>
     </message>
 </context>
 <context>
