@@ -37,12 +37,17 @@ Rectangle {
         return rbw.top_value - y / Math.max(rbw.height, 1) * (rbw.top_value - rbw.bottom_value)
     }
 
-    // Decimals that tell neighbouring labels of a range divided in `count` apart.
+    // Decimals that show the step of a range divided in `count`: one more than its
+    // leading digit needs when the step does not end there (0.36 is not 0.4).
     function decimals_for(range, count) {
         var step = Math.abs(range) / Math.max(count, 1)
         if (!(step > 0) || !isFinite(step))
             return 0
-        return Math.max(0, Math.min(6, Math.ceil(-Math.log(step) / Math.LN10)))
+        var decimals = Math.max(0, Math.ceil(-Math.log(step) / Math.LN10 - 1e-9))
+        var scaled = step * Math.pow(10, decimals)
+        if (Math.abs(scaled - Math.round(scaled)) > 0.05)
+            ++decimals
+        return Math.min(6, decimals)
     }
 
     function set_window(left, right) {

@@ -67,6 +67,27 @@ Item {
             verify(chart.rbw.x_offset_pixel > 8, "the value labels have room")
         }
 
+        function test_value_labels_show_the_step_data() {
+            return [
+                { tag: "whole step", range: 20, count: 10, decimals: 0 },
+                { tag: "tenths", range: 2, count: 10, decimals: 1 },
+                { tag: "step between tenths", range: 3.6, count: 10, decimals: 2 },
+                { tag: "empty range", range: 0, count: 10, decimals: 0 }
+            ]
+        }
+
+        function test_value_labels_show_the_step(data) {
+            compare(chart.decimals_for(data.range, data.count), data.decimals)
+        }
+
+        function test_double_click_on_the_time_axis_adds_a_cursor() {
+            hub.size = 1000
+            chart.set_window(500, 999)
+            verify(!chart.mp.select_cursor(0), "no cursor yet")
+            mouseDoubleClickSequence(chart, chart.plot_width / 2, chart.height - 4)
+            verify(chart.mp.select_cursor(0), "the double-click placed a cursor")
+        }
+
         function test_wheel_zooms_the_time_window_around_the_pointer_data() {
             return [
                 { tag: "narrow at the right edge", towards: false, x: 1.0 },
