@@ -108,7 +108,7 @@ Rectangle {
         auto_mode: 2
         fake_continuous: true
         x_grid_num: 10
-        y_grid_num: 10
+        y_grid_num: height < 80 ? 2 : 10
         y_axis_num: height >= 10 * 3 * Theme.fontSize ? 10 : height >= 5 * 3 * Theme.fontSize ? 5 : 2
         x_offset_pixel: valueAxis.label_width + 8
         mouse_x_pixel: hover.containsMouse ? hover.mouseX : -10000
@@ -183,7 +183,16 @@ Rectangle {
         id: valueAxis
 
         readonly property int decimals: chart.decimals_for(rbw.top_value - rbw.bottom_value, rbw.y_axis_num)
-        readonly property real label_width: Math.max(topMetrics.advanceWidth, bottomMetrics.advanceWidth)
+        readonly property real measured_width: Math.max(topMetrics.advanceWidth, bottomMetrics.advanceWidth)
+        // Widens at once but narrows only by more than a digit, so that the plot does
+        // not twitch while the automatic range changes a label's last digit.
+        property real label_width: 0
+
+        Component.onCompleted: label_width = measured_width
+        onMeasured_widthChanged: {
+            if (measured_width > label_width || measured_width < label_width - Theme.smallFontSize)
+                label_width = measured_width
+        }
 
         function label(j) {
             var value = rbw.top_value - j * (rbw.top_value - rbw.bottom_value) / rbw.y_axis_num
