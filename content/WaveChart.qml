@@ -52,13 +52,12 @@ Rectangle {
 
     function set_window(left, right) {
         var newest = hub_size - 1
-        var width = right - left
-        if (width < 2 || newest < 1)
+        var samples = right - left
+        if (samples < 2 || newest < 1)
             return
-        width = Math.min(width, newest)
-        var gap = Math.max(0, Math.min(newest - width, newest - right))
-        span = width >= newest ? -1 : width
-        end_gap = gap
+        samples = Math.min(samples, newest)
+        end_gap = Math.max(0, Math.min(newest - samples, newest - right))
+        span = samples >= newest ? -1 : samples
     }
 
     // Widens (towards the user) or narrows the window by a tenth on each side,
