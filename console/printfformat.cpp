@@ -33,14 +33,14 @@ private:
     locale_t previous_;
 };
 
-template <typename T> QString formatOne(const QByteArray &spec, T value)
+template <typename T> QString formatOne(const QByteArray &directive, T value)
 {
     CNumericLocale locale;
-    const int size = std::snprintf(nullptr, 0, spec.constData(), value);
+    const int size = std::snprintf(nullptr, 0, directive.constData(), value);
     if (size < 0)
         return QString();
     QByteArray out(size + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.constData(), value);
+    std::snprintf(out.data(), out.size(), directive.constData(), value);
     out.chop(1);
     return QString::fromLatin1(out);
 }
@@ -104,22 +104,22 @@ QString format(const QString &format, const QVector<double> &values)
             continue;
         }
 
-        QByteArray spec("%");
+        QByteArray directive("%");
         while (pos < format.size() && QByteArrayLiteral("-+ #0").contains(char(format.at(pos).unicode()))) {
-            spec += char(format.at(pos).unicode());
+            directive += char(format.at(pos).unicode());
             ++pos;
         }
         bool valid = true;
         const int widthStart = pos;
         if (readNumber(format, pos) < 0)
             valid = false;
-        spec += format.midRef(widthStart, pos - widthStart).toLatin1();
+        directive += format.midRef(widthStart, pos - widthStart).toLatin1();
         if (pos < format.size() && format.at(pos) == QLatin1Char('.')) {
             ++pos;
             const int precisionStart = pos;
             if (readNumber(format, pos) < 0)
                 valid = false;
-            spec += '.' + format.midRef(precisionStart, pos - precisionStart).toLatin1();
+            directive += '.' + format.midRef(precisionStart, pos - precisionStart).toLatin1();
         }
         while (pos < format.size() && QByteArrayLiteral("hlLjztq").contains(char(format.at(pos).unicode())))
             ++pos;
@@ -136,15 +136,15 @@ QString format(const QString &format, const QVector<double> &values)
         }
         const double value = values.at(next++);
         if (isFloat) {
-            spec += char(conversion.unicode());
-            out += formatOne(spec, value);
+            directive += char(conversion.unicode());
+            out += formatOne(directive, value);
         } else {
             const long long whole = truncatedToInt64(value);
-            spec += "ll";
+            directive += "ll";
             if (conversion == QLatin1Char('d') || conversion == QLatin1Char('i')) {
-                out += formatOne(spec + 'd', whole);
+                out += formatOne(directive + 'd', whole);
             } else {
-                out += formatOne(spec + char(conversion.unicode()), static_cast<unsigned long long>(whole));
+                out += formatOne(directive + char(conversion.unicode()), static_cast<unsigned long long>(whole));
             }
         }
     }
