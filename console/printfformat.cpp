@@ -144,7 +144,8 @@ QString format(const QString &format, const QVector<double> &values)
             if (conversion == QLatin1Char('d') || conversion == QLatin1Char('i')) {
                 out += formatOne(directive + 'd', whole);
             } else {
-                out += formatOne(directive + char(conversion.unicode()), static_cast<unsigned long long>(whole));
+                out +=
+                    formatOne(directive + char(conversion.unicode()), static_cast<unsigned long long>(whole));
             }
         }
     }

@@ -8,9 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class tst_FileIO : public QObject
 {

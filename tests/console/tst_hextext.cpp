@@ -13,13 +13,23 @@ private slots:
         QTest::addColumn<QString>("encoder");
         QTest::addColumn<QString>("text");
         const QString nl = HexText::newLineSymbol();
-        QTest::newRow("blanks only") << "   \t " << "UTF-8" << "";
-        QTest::newRow("single digit") << "4" << "UTF-8" << QString(QChar(4));
-        QTest::newRow("odd digits pair from the right") << "1 23" << "UTF-8" << QString::fromLatin1("\x01\x23");
-        QTest::newRow("markers and line ends") << "41 0D 0A %%" << "UTF-8" << "A\\r" + nl + "%%";
-        QTest::newRow("stray characters skipped") << "4g1 zz42" << "UTF-8" << "AB";
-        QTest::newRow("gbk") << "C4 E3 BA C3" << "GBK" << QStringLiteral("你好");
-        QTest::newRow("unknown codec reads as UTF-8") << "E4 BD A0" << "no-such-codec" << QStringLiteral("你");
+        QTest::newRow("blanks only") << "   \t "
+                                     << "UTF-8"
+                                     << "";
+        QTest::newRow("single digit") << "4"
+                                      << "UTF-8" << QString(QChar(4));
+        QTest::newRow("odd digits pair from the right") << "1 23"
+                                                        << "UTF-8" << QString::fromLatin1("\x01\x23");
+        QTest::newRow("markers and line ends") << "41 0D 0A %%"
+                                               << "UTF-8"
+                                               << "A\\r" + nl + "%%";
+        QTest::newRow("stray characters skipped") << "4g1 zz42"
+                                                  << "UTF-8"
+                                                  << "AB";
+        QTest::newRow("gbk") << "C4 E3 BA C3"
+                             << "GBK" << QStringLiteral("你好");
+        QTest::newRow("unknown codec reads as UTF-8") << "E4 BD A0"
+                                                      << "no-such-codec" << QStringLiteral("你");
     }
 
     void hexToString()
@@ -35,13 +45,23 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoder");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("empty") << "" << "UTF-8" << "";
-        QTest::newRow("escapes and markers") << "A\\r\\n%%" << "UTF-8" << "41 0D 0A %%";
-        QTest::newRow("letters and carriage return") << "AB\r" << "UTF-8" << "41 42 0D";
-        QTest::newRow("new-line symbol and tab") << "a" + HexText::newLineSymbol() + "\\t" << "UTF-8"
+        QTest::newRow("empty") << ""
+                               << "UTF-8"
+                               << "";
+        QTest::newRow("escapes and markers") << "A\\r\\n%%"
+                                             << "UTF-8"
+                                             << "41 0D 0A %%";
+        QTest::newRow("letters and carriage return") << "AB\r"
+                                                     << "UTF-8"
+                                                     << "41 42 0D";
+        QTest::newRow("new-line symbol and tab") << "a" + HexText::newLineSymbol() + "\\t"
+                                                 << "UTF-8"
                                                  << "61 0A 09";
-        QTest::newRow("single percent stays") << "%" << "UTF-8" << "25";
-        QTest::newRow("gbk") << QStringLiteral("你好") << "GBK" << "C4 E3 BA C3";
+        QTest::newRow("single percent stays") << "%"
+                                              << "UTF-8"
+                                              << "25";
+        QTest::newRow("gbk") << QStringLiteral("你好") << "GBK"
+                             << "C4 E3 BA C3";
     }
 
     void stringToHex()
