@@ -1,63 +1,15 @@
 #pragma once
 
-#include <QColor>
-#include <QQuickPaintedItem>
+#include "divisionpainter.h"
 
 // The dashed background grid of a chart: vcount + 1 vertical and hcount + 1
 // horizontal lines over the item, less the value-axis strip on the right.
-class GridPainter : public QQuickPaintedItem
+class GridPainter : public DivisionPainter
 {
     Q_OBJECT
-    Q_PROPERTY(double line_width READ line_width WRITE set_line_width NOTIFY line_width_changed)
-    Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY color_changed)
-    Q_PROPERTY(int hcount READ hcount WRITE set_hcount NOTIFY hcount_changed)
-    Q_PROPERTY(double hoffset READ hoffset WRITE set_hoffset NOTIFY hoffset_changed)
-    Q_PROPERTY(double hratio READ hratio WRITE set_hratio NOTIFY hratio_changed)
-    Q_PROPERTY(int vcount READ vcount WRITE set_vcount NOTIFY vcount_changed)
-    Q_PROPERTY(double vratio READ vratio WRITE set_vratio NOTIFY vratio_changed)
-    Q_PROPERTY(
-        double left_top_margin READ left_top_margin WRITE set_left_top_margin NOTIFY left_top_margin_changed)
 
 public:
     explicit GridPainter(QQuickItem *parent = nullptr);
 
     void paint(QPainter *painter) override;
-
-    double line_width() const { return line_width_; }
-    void set_line_width(double value);
-    QColor color() const { return color_; }
-    void set_color(const QColor &value);
-    int hcount() const { return hcount_; }
-    void set_hcount(int value);
-    // Changes show at the next repaint; the chart asks for one itself.
-    double hoffset() const { return hoffset_; }
-    void set_hoffset(double value);
-    double hratio() const { return hratio_; }
-    void set_hratio(double value);
-    int vcount() const { return vcount_; }
-    void set_vcount(int value);
-    double vratio() const { return vratio_; }
-    void set_vratio(double value);
-    double left_top_margin() const { return left_top_margin_; }
-    void set_left_top_margin(double value);
-
-signals:
-    void line_width_changed();
-    void color_changed();
-    void hcount_changed();
-    void hoffset_changed();
-    void hratio_changed();
-    void vcount_changed();
-    void vratio_changed();
-    void left_top_margin_changed();
-
-private:
-    double line_width_ = 1.0;
-    QColor color_;
-    int hcount_ = 10;
-    double hoffset_ = 0.0;
-    double hratio_ = 1.0;
-    int vcount_ = 10;
-    double vratio_ = 1.0;
-    double left_top_margin_ = 2.0;
 };

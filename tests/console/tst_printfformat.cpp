@@ -55,7 +55,7 @@ private slots:
         QTest::newRow("huge width") << "%99999999999f|%.5000f" << QVector<double>{1, 2}
                                     << "%99999999999f|%.5000f";
         QTest::newRow("trailing percent") << "abc%" << QVector<double>{1} << "abc%";
-        QTest::newRow("unfinished spec") << "abc%-08.2" << QVector<double>{1} << "abc%-08.2";
+        QTest::newRow("unfinished conversion") << "abc%-08.2" << QVector<double>{1} << "abc%-08.2";
     }
 
     void format()
