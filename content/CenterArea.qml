@@ -8,8 +8,10 @@ SplitView {
     id: center
 
     property var host: null
+    property var widget_host: null
     property var file_dialog: null
     readonly property alias zone: zone
+    readonly property alias dashboard: dashboard
 
     orientation: Qt.Vertical
     handle: Rectangle {
@@ -17,63 +19,21 @@ SplitView {
         color: SplitHandle.hovered || SplitHandle.pressed ? Theme.accent : Theme.border
     }
 
-    Rectangle {
+    function get_ctx() {
+        return { zone_height: zone.height }
+    }
+
+    function set_ctx(ctx) {
+        if (ctx && typeof ctx.zone_height === "number" && ctx.zone_height > 0)
+            zone.SplitView.preferredHeight = ctx.zone_height
+    }
+
+    Dashboard {
+        id: dashboard
+        objectName: "dashboard"
         SplitView.fillHeight: true
         SplitView.minimumHeight: 200
-        color: Theme.window
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 0
-
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 34
-                color: Theme.panelAlt
-
-                TabBar {
-                    id: dashboardTabs
-                    anchors.left: parent.left
-                    anchors.bottom: parent.bottom
-                    background: null
-                    TabButton {
-                        id: firstTab
-                        text: qsTr("仪表盘 1")
-                        width: implicitWidth + 24
-                        implicitHeight: 30
-                        contentItem: Text {
-                            text: firstTab.text
-                            color: firstTab.checked ? Theme.text : Theme.textDim
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: Theme.fontSize
-                        }
-                        background: Rectangle {
-                            color: firstTab.checked ? Theme.window : "transparent"
-                            radius: Theme.radius
-                            Rectangle {
-                                anchors.top: parent.top
-                                width: parent.width
-                                height: 2
-                                color: firstTab.checked ? Theme.accent : "transparent"
-                            }
-                        }
-                    }
-                }
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: Theme.border
-                }
-            }
-
-            WaveChart {
-                objectName: "waveChart"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-            }
-        }
+        host: center.widget_host
     }
 
     ReceiveSendZone {

@@ -21,6 +21,9 @@ Rectangle {
     property int draw_revision: 0
     property alias data_settings_down: dataArrow.checked
 
+    // After each display update, once the list holds the newest values.
+    signal values_taken()
+
     readonly property var hub: datahub_global
 
     function entries() {
@@ -207,6 +210,7 @@ Rectangle {
             var n = Math.min(values.length, settings.count)
             for (var i = 0; i < n; ++i)
                 settings.setProperty(i, "value", values[i])
+            panel.values_taken()
         }
         function onName_changed(index, name) {
             if (index >= 0 && index < settings.count)

@@ -124,17 +124,8 @@ Item {
 
     // Why a document cannot be loaded as "cmds", in the user's words; "" when it can.
     function document_problem(doc, path) {
-        var reason = ContextDoc.check(doc, "cmds", myapp.vnumber(), myapp.minimum_vnumber())
-        if (reason === "")
-            return ""
-        var tail = "\n\n" + path + "\n\n"
-        if (reason === "type")
-            return "cmds" + qsTr("脚本类型不对，无法加载。") + tail + qsTr("要求类型: ") + "cmds"
-                    + qsTr(", 当前类型: ") + doc.type
-        var versions = qsTr("要求版本: ") + myapp.minimum_vnumber() + "~" + myapp.vnumber() + ", "
-                + qsTr("此脚本版本: ") + (doc ? doc.vnumber : "")
-        return "cmds" + (reason === "new" ? qsTr("脚本版本太新，无法加载。") : qsTr("脚本版本太旧，无法加载。"))
-                + tail + versions
+        return ContextDoc.problemText(ContextDoc.check(doc, "cmds", myapp.vnumber(), myapp.minimum_vnumber()),
+                                      doc, "cmds", path, myapp.vnumber(), myapp.minimum_vnumber())
     }
 
     // Appends the commands of a "cmds" document; anything else changes nothing.

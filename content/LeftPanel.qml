@@ -9,8 +9,26 @@ Rectangle {
 
     property var host: null
     property var file_dialog: null
+    property var widget_host: null
+    property Item drag_layer: null
     readonly property alias link_panel: linkPanel
     readonly property alias command_panel: commandPanel
+    readonly property alias widgets_panel: widgetsPanel
+    property alias current_tab: tabs.currentIndex
+
+    function get_ctx() {
+        return { link: linkPanel.get_ctx(), current_tab: tabs.currentIndex, width: panel.width }
+    }
+
+    function set_ctx(ctx) {
+        if (!ctx || typeof ctx !== "object")
+            return
+        linkPanel.set_ctx(ctx.link)
+        if (typeof ctx.current_tab === "number" && ctx.current_tab >= 0 && ctx.current_tab < 3)
+            tabs.currentIndex = ctx.current_tab
+        if (typeof ctx.width === "number" && ctx.width > 0)
+            panel.SplitView.preferredWidth = ctx.width
+    }
 
     // Brings the link panel forward and points at its open button.
     function point_at_link() {
@@ -80,10 +98,10 @@ Rectangle {
                 host: panel.host
                 file_dialog: panel.file_dialog
             }
-            EmptyState {
-                icon_source: "qrc:/content/icons/widgets.svg"
-                title: qsTr("没有可用的控件")
-                hint: qsTr("控件插件放在程序目录的 plugins/widgets 文件夹中。")
+            WidgetsPanel {
+                id: widgetsPanel
+                widget_host: panel.widget_host
+                drag_layer: panel.drag_layer
             }
         }
     }

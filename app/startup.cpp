@@ -1,0 +1,79 @@
+#include "startup.h"
+
+#include "colorimageprovider.h"
+#include "dataengineloader.h"
+#include "datahub.h"
+#include "dyntranslator.h"
+#include "glprobe.h"
+#include "imageprovider.h"
+#include "myapplication.h"
+#include "qmltypes.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QTimer>
+
+Startup::Startup(QApplication *app) : app_(app) {}
+
+Startup::~Startup()
+{
+    // The documents hold the context objects, so they go first; the language is saved
+    // last, once nothing can switch it any more.
+    engine_.reset();
+    if (translator_)
+        translator_->saveLanguage();
+}
+
+bool Startup::start(const QString &run_path)
+{
+    MyApplication::RUN_PATH_ = run_path;
+    DataEngineLoader::setRunPath(run_path);
+    DataHub::setGl3Probe(&support_gl_version3);
+
+    registerQmlTypes();
+
+    // Context objects live for the whole run so documents can hold them freely.
+    datahub_ = std::make_unique<DataHub>();
+    translator_ = std::make_unique<DynTranslator>();
+    myapp_ = std::make_unique<MyApplication>(app_);
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+
+    {
+        QQmlApplicationEngine splash;
+        splash.rootContext()->setContextProperty(QStringLiteral("myapp"), myapp_.get());
+        splash.load(QUrl(QStringLiteral("qrc:///content/Splash.qml")));
+
+        // Let the splash window draw before the main document starts compiling.
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+
+        translator_->set_application(app_);
+        translator_->set_engine(engine_.get());
+        if (translator_->language_index() != 1)
+            translator_->select_language(translator_->language_index(), true);
+
+        QQmlContext *context = engine_->rootContext();
+        context->setContextProperty(QStringLiteral("datahub_global"), datahub_.get());
+        context->setContextProperty(QStringLiteral("dyntranslator"), translator_.get());
+        context->setContextProperty(QStringLiteral("myapp"), myapp_.get());
+
+        // The engine owns the providers from here on.
+        engine_->addImageProvider(QStringLiteral("data"), datahub_->takeImageProvider());
+        engine_->addImageProvider(QStringLiteral("color"), new ColorImageProvider);
+
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->addImportPath(QStringLiteral("qrc:/MyModules"));
+        engine_->load(QUrl(QStringLiteral("qrc:///content/main.qml")));
+        // The splash closes once the main window is there.
+    }
+
+    if (engine_->rootObjects().isEmpty()) {
+        qCritical("the main document could not be loaded");
+        return false;
+    }
+    return true;
+}

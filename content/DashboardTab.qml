@@ -1,0 +1,75 @@
+import QtQuick 2.15
+import MyModules 1.0
+
+// One dashboard: a free layout of widgets. Widgets from the widgets panel are dropped
+// here; the tab's context lists every widget's own context in stacking order.
+Item {
+    id: tab
+
+    property string name: ""
+    property string file_url: ""
+    property bool locked: false
+    property var bg: ({})
+    property var host: null
+
+    function widgets() {
+        var out = []
+        for (var i = 0; i < children.length; ++i) {
+            if (typeof children[i].get_widget_ctx === "function")
+                out.push(children[i])
+        }
+        out.sort(function (a, b) { return a.z - b.z })
+        return out
+    }
+
+    function get_ctx() {
+        return {
+            name: name,
+            widgets: widgets().map(function (w) { return w.get_widget_ctx() }),
+            file_url: file_url,
+            locked: locked,
+            bg: bg
+        }
+    }
+
+    function set_ctx(ctx) {
+        if (!ctx)
+            return
+        if (typeof ctx.name === "string")
+            name = ctx.name
+        if (typeof ctx.file_url === "string")
+            file_url = ctx.file_url
+        if (typeof ctx.locked === "boolean")
+            locked = ctx.locked
+        if (ctx.bg && typeof ctx.bg === "object")
+            bg = ctx.bg
+        var list = Array.isArray(ctx.widgets) ? ctx.widgets : []
+        for (var i = 0; i < list.length; ++i) {
+            if (list[i] && typeof list[i] === "object")
+                host.create(tab, 0, 0, "", "", list[i])
+        }
+    }
+
+    function clear() {
+        var list = widgets()
+        for (var i = 0; i < list.length; ++i)
+            list[i].destroy()
+    }
+
+    function add_widget(path, type, x, y) {
+        return host.create(tab, x, y, path, type, null)
+    }
+
+    clip: true
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["pexo/widget"]
+        onDropped: function (drop) {
+            var entry = drop.source ? drop.source.entry : null
+            if (entry && !sys_manager.locked)
+                tab.add_widget(entry.path, entry.type, drop.x, drop.y)
+            drop.accept()
+        }
+    }
+}
