@@ -12,6 +12,8 @@ Rectangle {
     property alias title: titleText.text
     property alias subtitle: subtitleText.text
 
+    signal settings_requested()
+
     implicitHeight: Theme.titleBarHeight
     color: Theme.titleBar
 
@@ -109,6 +111,14 @@ Rectangle {
                 onObjectRemoved: languageMenu.removeItem(object)
             }
         }
+    }
+    IconButton {
+        id: settingsButton
+        objectName: "settingsButton"
+        anchors.right: languageButton.left
+        icon_source: "qrc:/content/icons/settings.svg"
+        ToolTip.text: qsTr("设置")
+        onClicked: bar.settings_requested()
     }
 
     Rectangle {

@@ -91,15 +91,18 @@ Rectangle {
 
             LinkPanel {
                 id: linkPanel
+                objectName: "linkPanel"
                 file_dialog: panel.file_dialog
             }
             CommandPanel {
                 id: commandPanel
+                objectName: "commandPanel"
                 host: panel.host
                 file_dialog: panel.file_dialog
             }
             WidgetsPanel {
                 id: widgetsPanel
+                objectName: "widgetsPanel"
                 widget_host: panel.widget_host
                 drag_layer: panel.drag_layer
             }

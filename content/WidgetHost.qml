@@ -56,7 +56,9 @@ QtObject {
                 widget.set_widget_ctx(ctx)
             widget.z = parent_item.children.length - 1
         } else if (type === "custom") {
-            var custom = Qt.createComponent("file:///" + widget_document(path))
+            // "file:///" before an absolute Unix path would make its first folder the host.
+            var file = widget_document(path)
+            var custom = Qt.createComponent((file.charAt(0) === "/" ? "file://" : "file:///") + file)
             if (custom.status !== Component.Ready) {
                 console.warn("widget", path, custom.errorString())
                 return null

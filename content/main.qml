@@ -56,20 +56,29 @@ MyWindow {
         onConnect_hint: leftPanel.point_at_link()
     }
     WidgetHost { id: widget_host }
+    ThemeManager { id: theme_funcs }
+    SettingsWindow {
+        id: g_settings
+        main_window: root
+        theme_funcs: theme_funcs
+        connected: leftPanel.link_panel.connected
+        alert_panel: alert_panel
+    }
     MessageBox { id: confirmBox }
-    MessageBox { id: alertBox }
 
     // Sections of the "config" document, by the names it stores them under.
     readonly property var ref_text_buffer: datahub_global.text_buffer
     readonly property var ref_datahub_global: datahub_global
     readonly property var ref_wave_view: frame
+    readonly property var ref_theme_funcs: theme_funcs
+    readonly property var ref_g_settings: g_settings
     property var detached_windows: []
     property bool restored: false
     // Background pictures the user keeps in the data folder.
     property var bg_pictures: []
 
     function alert(text) {
-        alertBox.show(text)
+        alert_panel.show_alert(text)
     }
 
     function config_path(name) {
@@ -121,6 +130,8 @@ MyWindow {
             "text_buffer": { encoder: tb.encoder, list_size: tb.list_size },
             "datahub_global": { fps: hub.fps, use_instance: hub.use_instance, timeout_ms: hub.timeout_ms,
                                 global_decimal: hub.global_decimal },
+            "theme_funcs": { ctx: theme_funcs.get_ctx() },
+            "g_settings": { ctx: g_settings.get_ctx() },
             "wave_view": { ctx: frame.get_ctx() }
         }
     }
@@ -167,8 +178,12 @@ MyWindow {
         }
     }
 
+    function document_text(type, ctx) {
+        return JSON.stringify(ContextDoc.envelope(type, myapp.vnumber(), ctx), null, 1)
+    }
+
     function write_document(path, type, ctx) {
-        return file_io.write(path, JSON.stringify(ContextDoc.envelope(type, myapp.vnumber(), ctx), null, 1))
+        return file_io.write(path, document_text(type, ctx))
     }
 
     // The document `type` of `dashboard` (or of every window for "tabviews").
@@ -264,22 +279,27 @@ MyWindow {
     // the samples only when there are any.
     function auto_save() {
         busy.running = true
+        theme_funcs.save_working()
         root.saveSamples()
-        write_document(config_path("pexo+.config.json"), "config", config_ctx())
-        write_document(config_path("pexo+.tabviews.json"), "tabviews", tabviews_ctx())
+        myapp.write_config("context", "pexo+.config.json", document_text("config", config_ctx()))
+        myapp.write_config("context", "pexo+.tabviews.json", document_text("tabviews", tabviews_ctx()))
         if (datahub_global.effective_size > 0)
             datahub_global.saveTo(record_path(), channelPanel.entries().map(function (e) { return e.name }), false)
         else
             file_io.remove(record_path())
-        file_io.write(config_path("pexo+.cmds.json"), leftPanel.command_panel.document_text())
+        myapp.write_config("context", "pexo+.cmds.json", leftPanel.command_panel.document_text())
         busy.running = false
     }
 
     function restore() {
+        theme_funcs.bind_console(datahub_global.text_buffer)
+        theme_funcs.bind_hub(datahub_global)
+        alert_panel.connect_hub(datahub_global)
         datahub_global.loadFrom(record_path(), false)
         leftPanel.command_panel.load_text(myapp.read_config("context", "pexo+.cmds.json"),
                                           config_path("pexo+.cmds.json"))
         list_pictures()
+        theme_funcs.refresh()
         var doc = checked_document(myapp.read_config("context", "pexo+.config.json"), "config",
                                    config_path("pexo+.config.json"))
         if (doc)
@@ -416,6 +436,11 @@ MyWindow {
                 Layout.fillWidth: true
                 window: root
                 title: "pexo+"
+                onSettings_requested: {
+                    g_settings.show()
+                    g_settings.raise()
+                    g_settings.requestActivate()
+                }
                 subtitle: qsTr("串口 / 网络调试与波形显示")
             }
 
@@ -460,6 +485,7 @@ MyWindow {
                 }
                 ChannelPanel {
                     id: channelPanel
+                    objectName: "channelPanel"
                     SplitView.preferredWidth: 270
                     SplitView.minimumWidth: 200
                 }
@@ -484,6 +510,13 @@ MyWindow {
         }
     }
 
+    AlertPanel {
+        id: alert_panel
+        objectName: "alertPanel"
+        anchors.fill: parent
+        z: 90
+    }
+
     BusyIndicator {
         id: busy
         anchors.centerIn: parent
@@ -496,7 +529,8 @@ MyWindow {
         if (leftPanel.link_panel.connected)
             leftPanel.link_panel.open_or_close()
         close_windows()
-        alertBox.close()
+        g_settings.close()
+        alert_panel.close_all()
         confirmBox.close()
     }
 

@@ -1,0 +1,165 @@
+#include "configstore.h"
+#include "datahub.h"
+#include "startup.h"
+#include "temphome.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtTest>
+
+// The real program started, driven and closed inside the test, twice in a row where
+// the second run must find what the first one left.
+class tst_EndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    void init() { QDir(configRoot()).removeRecursively(); }
+
+    void arrangementAndDataSurviveARestart()
+    {
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            QObject *links = find("linkPanel");
+            QMetaObject::invokeMethod(links, "select_engine_by_text", Q_ARG(QVariant, "DureRidiv"));
+            QMetaObject::invokeMethod(links, "open_or_close");
+            QTRY_VERIFY_WITH_TIMEOUT(links->property("connected").toBool(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(run.datahub()->effective_size() > 50 && run.datahub()->num_lines() > 0, 20000);
+
+            call("add_widget", QVariantMap{{"path", "WaveChart"}, {"type", "inside"}});
+            call("add_widget", QVariantMap{{"path", "ValueGauge"}, {"type", "custom"}});
+            QMetaObject::invokeMethod(find("commandPanel"), "add_group", Q_ARG(QVariant, QVariantList()));
+            QMetaObject::invokeMethod(find("channelPanel"), "set_scale", Q_ARG(QVariant, 0), Q_ARG(QVariant, 2.5));
+            tabs_ = dashboardCtx().value("tabs").toList();
+
+            window()->close();
+            QTRY_VERIFY(!run.datahub()->record_busy());
+        }
+        for (const char *name : {"pexo+.config.json", "pexo+.tabviews.json", "pexo+.cmds.json"})
+            QVERIFY2(QFileInfo::exists(contextDir() + "/" + name), name);
+        QVERIFY(QFileInfo::exists(recordFile()));
+
+        Startup again(qApp);
+        QVERIFY(start(again));
+        // The first run's tab plus the chart and the gauge added to it.
+        const QVariantList tabs = dashboardCtx().value("tabs").toList();
+        QCOMPARE(tabs.size(), tabs_.size());
+        const QVariantList widgets = tabs.first().toMap().value("widgets").toList();
+        QStringList paths;
+        for (const QVariant &widget : widgets)
+            paths << widget.toMap().value("path").toString();
+        QCOMPARE(paths, QStringList({"WaveChart", "WaveChart", "ValueGauge"}));
+        QCOMPARE(find("commandPanel")->property("cmds").toList().size(), 1);
+        QVariant entry;
+        QMetaObject::invokeMethod(find("channelPanel"), "entry", Q_RETURN_ARG(QVariant, entry), Q_ARG(QVariant, 0));
+        QCOMPARE(entry.value<QObject *>() ? entry.value<QObject *>()->property("scale").toDouble()
+                                          : entry.toMap().value("scale").toDouble(),
+                 2.5);
+        QTRY_VERIFY(again.datahub()->effective_size() > 50);
+        window()->close();
+    }
+
+    void refusedDocumentsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("alert");
+
+        QTest::newRow("config too new")
+            << "pexo+.config.json"
+            << QByteArray(R"({"type":"config","vnumber":141,"ctx":{"datahub_global":{"fps":7}}})")
+            << QStringList{"config脚本版本太新，无法加载。", "要求版本: 140~140, 此脚本版本: 141"};
+        QTest::newRow("tab where tabviews belong")
+            << "pexo+.tabviews.json"
+            << QByteArray(R"({"type":"tab","vnumber":140,"ctx":{"name":"x","widgets":[]}})")
+            << QStringList{"tabviews脚本类型不对，无法加载。", "要求类型: tabviews, 当前类型: tab"};
+    }
+
+    void refusedDocumentsChangeNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, alert);
+        QVERIFY(QDir().mkpath(contextDir()));
+        QFile out(contextDir() + "/" + file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(document);
+        out.close();
+
+        Startup run(qApp);
+        QVERIFY(start(run));
+        QVERIFY(run.datahub()->property("fps").toInt() != 7);
+        const QString text = find("alertPanel")->property("current_text").toString();
+        for (const QString &part : alert)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        // Nothing from the refused tab view: the first-run dashboard instead.
+        QCOMPARE(dashboardCtx().value("tabs").toList().size(), 1);
+        window()->close();
+    }
+
+    void aRunWithoutSamplesLeavesNoRecord()
+    {
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            QCOMPARE(run.datahub()->effective_size(), 0);
+            window()->close();
+        }
+        QVERIFY(QFileInfo::exists(contextDir() + "/pexo+.config.json"));
+        QVERIFY(!QFileInfo::exists(recordFile()));
+    }
+
+private:
+    bool start(Startup &run)
+    {
+        if (!run.start(QString::fromLocal8Bit(qgetenv("PEXO_RUN_DIR"))))
+            return false;
+        root_ = run.engine()->rootObjects().first();
+        // Start-up counts as finished once the saved tabs are back.
+        return QTest::qWaitFor([this] { return root_->property("restored").toBool(); }, 10000);
+    }
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(root_); }
+
+    QObject *find(const char *name) const
+    {
+        auto *object = root_->findChild<QObject *>(QString::fromLatin1(name));
+        if (!object)
+            qFatal("no object named %s", name);
+        return object;
+    }
+
+    void call(const char *method, const QVariant &arg)
+    {
+        QVERIFY(QMetaObject::invokeMethod(root_, method, Q_ARG(QVariant, arg)));
+    }
+
+    QVariantMap dashboardCtx() const
+    {
+        QVariant ctx;
+        QMetaObject::invokeMethod(find("dashboard"), "get_ctx", Q_RETURN_ARG(QVariant, ctx));
+        return ctx.toMap();
+    }
+
+    QString configRoot() const { return home_.path() + "/.config"; }
+    static QString contextDir() { return ConfigStore::versionedRootPath() + "/context"; }
+    // The record sits beside the versioned root, not inside it.
+    static QString recordFile() { return ConfigStore::configDirPath() + "/pexo+.datas.csv"; }
+
+    TempHome home_;
+    QObject *root_ = nullptr;
+    QVariantList tabs_;
+};
+
+QTEST_MAIN(tst_EndToEnd)
+#include "tst_endtoend.moc"
