@@ -1,0 +1,316 @@
+import QtQuick 2.15
+import QtTest 1.15
+import mine.qt.DebugDemo 1.0
+import mine.qt.FileIO 1.0
+import MyModules 1.0
+import "qrc:/content"
+import "../../plugins/widgets/common/widgetlogic.js" as Logic
+
+// The widget plug-ins, each created from its document in the run tree the way the
+// dashboard creates them, with a host object named as the window names it.
+Item {
+    id: area
+    width: 1200
+    height: 800
+
+    SysManager {
+        id: sys_manager
+        connected: true
+        cmds_obj: QtObject {
+            property int revision: 0
+            property var cmds: [
+                { name: "go", is_group: false, hex_on: true, cmd_hex: "A1 B2", loop_on: true, loop_ms: 10,
+                  loop_count: 1, subCmds: [] },
+                { name: "pair", is_group: true, hex_on: false, cmd_hex: "", loop_on: true, loop_ms: 10,
+                  loop_count: 1, subCmds: [
+                      { name: "c1", is_group: false, hex_on: true, cmd_hex: "C1", loop_on: true, loop_ms: 10,
+                        loop_count: 1, subCmds: [] },
+                      { name: "c2", is_group: false, hex_on: true, cmd_hex: "C2", loop_on: true, loop_ms: 10,
+                        loop_count: 1, subCmds: [] }
+                  ] }
+            ]
+        }
+    }
+
+    // A real link for what must travel: it takes the send buffer's commands on its tick
+    // and echoes what it writes to the console, and with pictures on it feeds the hub
+    // image frames.
+    DebugDemo {
+        id: demo
+        datahub: datahub_global
+    }
+
+    ConsoleView {
+        id: consoleView
+        x: 700
+        width: 500
+        height: 300
+    }
+
+    TestCase {
+        id: testCase
+        name: "Widgets"
+        when: windowShown
+
+        readonly property var hub: datahub_global
+        readonly property var out_buffer: datahub_global.out_buffer
+        readonly property var text_buffer: datahub_global.text_buffer
+
+        FileIO { id: fileIO }
+
+        function create(name) {
+            var component = Qt.createComponent("file://" + myapp.widgets_path() + "/" + name + "/" + name + ".qml")
+            verify(component.status === Component.Ready, name + ": " + component.errorString())
+            var widget = createTemporaryObject(component, area, { abs_x: 20, abs_y: 30 })
+            verify(widget, name + " is created")
+            return widget
+        }
+
+        function hex(buffer) {
+            var bytes = new Uint8Array(buffer)
+            var out = []
+            for (var i = 0; i < bytes.length; ++i)
+                out.push((bytes[i] < 16 ? "0" : "") + bytes[i].toString(16).toUpperCase())
+            return out.join(" ")
+        }
+
+        function text(buffer) {
+            var bytes = new Uint8Array(buffer)
+            var out = ""
+            for (var i = 0; i < bytes.length; ++i)
+                out += String.fromCharCode(bytes[i])
+            return out
+        }
+
+        // The hexadecimal records the console shows as sent, oldest first.
+        function sent_hex() {
+            var out = []
+            var re = /\[\d\d:\d\d:\d\d\.\d\d\d\]\s*([0-9A-F ]+)/g
+            var text = consoleView.plain_text()
+            var m
+            while ((m = re.exec(text)) !== null)
+                out.push(m[1].trim())
+            return out
+        }
+
+        function open_demo(pictures) {
+            demo.send_picture = pictures
+            demo.picture_dir = myapp.run_path() + "/demo/pictures"
+            demo.picture_timeout = 20
+            demo.open()
+            tryCompare(demo, "connected", true, 5000)
+            // What earlier tests left queued goes out first.
+            tryVerify(function () { return out_buffer.datas.byteLength === 0 }, 5000)
+        }
+
+        function select_engine(name) {
+            var loader = hub.data_engine_loader
+            loader.loadEngines()
+            var index = loader.name_list().indexOf(name)
+            verify(index >= 0, name + " is installed")
+            loader.selectEngine(index)
+        }
+
+        function cleanup() {
+            out_buffer.repeating = false
+            if (demo.connected) {
+                demo.close()
+                tryCompare(demo, "connected", false, 5000)
+            }
+            sys_manager.connected = true
+            text_buffer.if_show_echo = true
+        }
+
+        function test_context_round_trip_data() {
+            return [
+                { tag: "CommandButton", changes: { cmd_name: "c2", cmd_position: [1, 1], caption: "run", arg_value: 2.5,
+                                                   abs_width: 240 } },
+                { tag: "ValueSlider", changes: { name: "torque", min_value: -5, max_value: 5, step: 0.5, decimals: 2,
+                                                 hex_on: true, cmd_name: "go", cmd_position: [0], value: -2.5 } },
+                { tag: "ValueGauge", changes: { channel: 3, min_value: -10, max_value: 250, abs_height: 180 } },
+                { tag: "ImageViewer", changes: { channel: 2, stretch: true, abs_x: 70 } },
+                { tag: "Attitude3D", changes: { roll_channel: 4, pitch_channel: -1, yaw_channel: 0, abs_y: 90 } }
+            ]
+        }
+
+        function test_context_round_trip(data) {
+            var first = create(data.tag)
+            for (var key in data.changes)
+                first[key] = data.changes[key]
+            var ctx = JSON.parse(JSON.stringify(first.get_widget_ctx()))
+            compare(ctx.path, data.tag)
+            compare(ctx.type, "custom")
+
+            var second = create(data.tag)
+            second.set_widget_ctx(ctx)
+            for (key in data.changes)
+                compare(second[key], data.changes[key], key)
+            compare(JSON.stringify(second.get_widget_ctx()), JSON.stringify(ctx))
+        }
+
+        function test_context_with_wrong_types_keeps_the_defaults() {
+            var slider = create("ValueSlider")
+            slider.set_widget_ctx({ path: "ValueSlider", type: "custom",
+                                    ctx: { ".": { name: 3, min_value: "x", decimals: null, abs_width: 300 } } })
+            compare(slider.name, "speed")
+            compare(slider.min_value, 0)
+            compare(slider.decimals, 1)
+            compare(slider.abs_width, 300)
+            slider.set_widget_ctx({})
+            compare(slider.name, "speed")
+        }
+
+        function test_slider_sends_its_name_and_value_data() {
+            return [
+                { tag: "arrow key", connected: true, expected: "speed:1.5\n" },
+                { tag: "no link", connected: false, expected: "" }
+            ]
+        }
+
+        function test_slider_sends_its_name_and_value(data) {
+            sys_manager.connected = data.connected
+            var widget = create("ValueSlider")
+            widget.value = 1.4
+            var before = text(out_buffer.datas)
+            widget.slider.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(widget.sent_value, 1.5)
+            compare(text(out_buffer.datas), before + data.expected)
+        }
+
+        function test_slider_sends_once_when_let_go() {
+            var widget = create("ValueSlider")
+            widget.max_value = 10
+            widget.step = 0
+            var before = text(out_buffer.datas)
+            var slider = widget.slider
+            mousePress(slider, slider.width * 0.2, slider.height / 2)
+            mouseMove(slider, slider.width * 0.5, slider.height / 2)
+            mouseMove(slider, slider.width * 0.7, slider.height / 2)
+            compare(text(out_buffer.datas), before, "nothing goes out while dragging")
+            mouseRelease(slider, slider.width * 0.7, slider.height / 2)
+            verify(widget.sent_value > 5)
+            compare(text(out_buffer.datas), before + "speed:" + widget.sent_value + "\n")
+        }
+
+        function test_slider_in_hex_mode_sends_the_float_bytes() {
+            var widget = create("ValueSlider")
+            widget.hex_on = true
+            widget.value = 1.5
+            var before = hex(out_buffer.datas)
+            verify(widget.send_value())
+            compare(hex(out_buffer.datas), (before ? before + " " : "") + "00 00 C0 3F")
+        }
+
+        function test_command_button_sends_the_chosen_command_data() {
+            return [
+                { tag: "command", name: "go", position: [0], bytes: ["A1 B2"] },
+                { tag: "group", name: "pair", position: [1], bytes: ["C1", "C2"] },
+                { tag: "moved command", name: "c2", position: [5, 5], bytes: ["C2"] }
+            ]
+        }
+
+        function test_command_button_sends_the_chosen_command(data) {
+            var widget = create("CommandButton")
+            widget.set_widget_ctx({ path: "CommandButton", type: "custom",
+                                    ctx: { ".": { cmd_name: data.name, cmd_position: data.position } } })
+            verify(widget.command, "the command is found")
+            // Only what is sent reaches the console, in hexadecimal with time stamps.
+            text_buffer.if_show_echo = false
+            text_buffer.if_show_hex = true
+            text_buffer.if_show_time = true
+            open_demo(false)
+            consoleView.clear()
+            mouseClick(findChild(widget, "sendButton"))
+            tryVerify(function () { return !out_buffer.repeating }, 5000)
+            tryVerify(function () { return sent_hex().length >= data.bytes.length }, 5000, consoleView.plain_text())
+            compare(sent_hex(), data.bytes)
+        }
+
+        function test_command_button_without_command_sends_nothing() {
+            var widget = create("CommandButton")
+            widget.cmd_name = "gone"
+            verify(!widget.send())
+            verify(!out_buffer.repeating)
+        }
+
+        function test_gauge_shows_the_channel_value() {
+            hub.clear()
+            var path = myapp.config_dir_path() + "/gauge.csv"
+            verify(fileIO.write(path, "speed,torque\r\n1,2\r\n3,40.25\r\n"))
+            verify(hub.loadFrom(path, false))
+            tryVerify(function () { return !hub.record_busy() && hub.num_lines === 2 }, 5000)
+            hub.set_decimal(1, 3)
+            hub.set_scale(1, 2)
+            hub.set_offset(1, 1)
+
+            var gauge = create("ValueGauge")
+            gauge.channel = 1
+            gauge.min_value = 0
+            gauge.max_value = 163
+            sys_manager.need_update()
+            compare(gauge.value_text, "81.50")
+            compare(gauge.channel_name, "torque")
+            compare(findChild(gauge, "valueText").text, "81.50")
+            compare(Logic.fraction(gauge.value, gauge.min_value, gauge.max_value), 0.5)
+
+            gauge.channel = 5
+            compare(gauge.value_text, "--", "a channel the hub does not have")
+            hub.set_decimal(1, 0)
+            hub.set_scale(1, 1)
+            hub.set_offset(1, 0)
+            hub.clear()
+        }
+
+        function test_image_source_follows_the_image_tick() {
+            var viewer = create("ImageViewer")
+            viewer.channel = 1
+            var channelSource = /^image:\/\/data\/0*1$/
+            verify(channelSource.test(String(viewer.image.source)), String(viewer.image.source))
+            select_engine("DureRidiv")
+            demo.protocal = "DureRidiv"
+            var tick = hub.image_tick
+            var source = String(viewer.image.source)
+            open_demo(true)
+            tryVerify(function () { return hub.image_tick > tick }, 10000)
+            tryVerify(function () { return String(viewer.image.source) !== source }, 5000)
+            verify(channelSource.test(String(viewer.image.source)), String(viewer.image.source))
+        }
+
+        function test_attitude_turns_with_its_channels_data() {
+            return [
+                { tag: "level", roll: 0, pitch: 0, yaw: 0, nose: [1, 0, 0], wing: [0, 0, 1] },
+                { tag: "roll right", roll: 90, pitch: 0, yaw: 0, nose: [1, 0, 0], wing: [0, -1, 0] },
+                { tag: "nose up", roll: 0, pitch: 90, yaw: 0, nose: [0, 1, 0], wing: [0, 0, 1] },
+                { tag: "nose right", roll: 0, pitch: 0, yaw: 90, nose: [0, 0, 1], wing: [-1, 0, 0] },
+                { tag: "yaw before pitch", roll: 0, pitch: 90, yaw: 90, nose: [0, 1, 0], wing: [-1, 0, 0] }
+            ]
+        }
+
+        function test_attitude_turns_with_its_channels(data) {
+            var view = create("Attitude3D")
+            view.roll = data.roll
+            view.pitch = data.pitch
+            view.yaw = data.yaw
+            var q = view.attitude
+            var quaternion = Qt.vector4d(q.x, q.y, q.z, q.scalar)
+            var tools = view.tools
+            var axes = { nose: [1, 0, 0], wing: [0, 0, 1] }
+            for (var key in axes) {
+                var a = axes[key]
+                var turned = tools.ApplyQuaternion(Qt.vector4d(a[0], a[1], a[2], 0), quaternion)
+                var got = [turned.x, turned.y, turned.z]
+                for (var i = 0; i < 3; ++i)
+                    fuzzyCompare(got[i], data[key][i], 1e-5, key + " " + JSON.stringify(got))
+            }
+        }
+
+        function test_attitude_frames_its_mesh() {
+            var view = create("Attitude3D")
+            verify(view.scene_shown, "Scene3D is up under the X server")
+            // The shipped model is 2.9 long nose to tail.
+            tryVerify(function () { return Math.abs(view.model_size - 2.9) < 1e-3 }, 10000,
+                      "model size " + view.model_size)
+        }
+    }
+}
