@@ -13,9 +13,11 @@ QtObject {
     }
 
     property FileIO files: FileIO {}
+    // Where plug-ins are looked for: beside the program.
+    property string widgets_dir: myapp.widgets_path()
 
     function widget_document(path) {
-        return myapp.widgets_path() + "/" + path + "/" + path + ".qml"
+        return widgets_dir + "/" + path + "/" + path + ".qml"
     }
 
     // Lists the plug-ins once: only while the built-in entry is all there is.
@@ -23,11 +25,11 @@ QtObject {
         catalogue.setProperty(0, "name", qsTr("波形图"))
         if (catalogue.count > 1)
             return
-        var entries = files.dirsInDirectory(myapp.widgets_path())
+        var entries = files.dirsInDirectory(widgets_dir)
         var next = 1
         for (var i = 0; i < entries.length; ++i) {
             var entry = entries[i]
-            if (entry === "." || entry === ".." || entry === "translations")
+            if (entry === "." || entry === "..")
                 continue
             if (!files.exist(widget_document(entry)))
                 continue
@@ -67,7 +69,7 @@ QtObject {
             if (!widget)
                 return null
             if (widget.current_directory !== undefined)
-                widget.current_directory = myapp.widgets_path() + "/" + path
+                widget.current_directory = widgets_dir + "/" + path
             widget.z = parent_item.children.length - 1
             if (ctx) {
                 widget.set_widget_ctx(ctx)

@@ -11,5 +11,7 @@ QPixmap ImageProvider::requestPixmap(const QString &id, QSize *size, const QSize
         *size = QSize(100, 50);
     if (!hub_)
         return QPixmap();
-    return QPixmap::fromImage(hub_->image(id.toInt()));
+    // Documents add "?<tick>" so each new picture gets a new address and is fetched
+    // again; the channel is what comes before it.
+    return QPixmap::fromImage(hub_->image(id.section(QLatin1Char('?'), 0, 0).toInt()));
 }

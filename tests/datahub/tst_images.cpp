@@ -183,6 +183,7 @@ private slots:
         QTest::newRow("channel 0") << "0" << QSize(320, 240);
         QTest::newRow("not a number means 0") << "x" << QSize(320, 240);
         QTest::newRow("channel without picture") << "7" << QSize(160, 120);
+        QTest::newRow("refresh tick after the channel") << "7?12" << QSize(160, 120);
     }
 
     void dataProviderServesTheHubsPictures()

@@ -265,7 +265,7 @@ Item {
         function test_image_source_follows_the_image_tick() {
             var viewer = create("ImageViewer")
             viewer.channel = 1
-            var channelSource = /^image:\/\/data\/0*1$/
+            var channelSource = /^image:\/\/data\/1\?\d+$/
             verify(channelSource.test(String(viewer.image.source)), String(viewer.image.source))
             select_engine("DureRidiv")
             demo.protocal = "DureRidiv"

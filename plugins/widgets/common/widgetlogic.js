@@ -101,12 +101,11 @@ function fraction(value, low, high) {
     return Math.max(0, Math.min(1, (value - low) / (high - low)))
 }
 
-// The "data" image provider reads its whole id as the channel number, so a query
-// would turn every channel into channel 0. The id changes with each new image by a
-// leading zero instead, which the number ignores but the image cache does not.
+// The tick after the channel gives each new picture a new address, so the image
+// cache fetches it again; the provider reads the channel before the "?".
 function imageSource(channel, tick) {
     var index = Math.max(0, Math.round(numberOr(channel, 0)))
-    return "image://data/" + (Math.abs(tick) % 2 === 1 ? "0" : "") + index
+    return "image://data/" + index + "?" + tick
 }
 
 // The unit quaternion { x, y, z, w } of a turn by `degrees` about a unit axis.
