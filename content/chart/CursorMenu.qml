@@ -1,0 +1,92 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The menu of one cursor element: delete it, bind it to no curve, every curve or one
+// channel, and hide its parts.
+Menu {
+    id: menu
+
+    property var axis
+    property var element: null
+    // Channels listed on the chart, and the names of all channels by index.
+    property var channels: []
+    property var names: []
+
+    function open_for(target) {
+        element = target
+        popup()
+    }
+
+    // A switch that shows a flag of the element and reports the flipped value; the
+    // checked state follows the flag again after each click.
+    component FlagItem: MenuItem {
+        property bool flag: false
+        signal chosen(bool value)
+        checkable: true
+        checked: flag
+        onTriggered: {
+            var value = !flag
+            checked = Qt.binding(function () { return flag })
+            chosen(value)
+        }
+    }
+
+    MenuItem {
+        objectName: "cursorDelete"
+        text: qsTr("删除")
+        onTriggered: menu.axis.remove_element(menu.element)
+    }
+
+    Menu {
+        id: channelMenu
+        title: qsTr("通道")
+
+        FlagItem {
+            objectName: "cursorLineNone"
+            text: "None"
+            flag: menu.element !== null && menu.element.line_index === -2
+            onChosen: menu.axis.set_element_line(menu.element, -2)
+        }
+        FlagItem {
+            objectName: "cursorLineAll"
+            text: "All"
+            flag: menu.element !== null && menu.element.line_index === -1
+            onChosen: menu.axis.set_element_line(menu.element, -1)
+        }
+        Instantiator {
+            model: menu.channels
+            delegate: FlagItem {
+                text: menu.names[modelData] || ("CH" + (modelData + 1))
+                flag: menu.element !== null && menu.element.line_index === modelData
+                onChosen: menu.axis.set_element_line(menu.element, modelData)
+            }
+            onObjectAdded: function (index, object) { channelMenu.insertItem(index + 2, object) }
+            onObjectRemoved: function (index, object) { channelMenu.removeItem(object) }
+        }
+    }
+
+    FlagItem {
+        objectName: "cursorHidePoint"
+        text: qsTr("隐藏交点")
+        flag: menu.element !== null && menu.element.hide_point
+        onChosen: function (value) { menu.axis.set_element_hide_point(menu.element, value) }
+    }
+    FlagItem {
+        objectName: "cursorHideText"
+        text: qsTr("隐藏文字")
+        flag: menu.element !== null && menu.element.hide_text
+        onChosen: function (value) { menu.axis.set_element_hide_text(menu.element, value) }
+    }
+    FlagItem {
+        objectName: "cursorHideX"
+        text: qsTr("隐藏坐标")
+        flag: menu.element !== null && menu.element.hide_x
+        onChosen: function (value) { menu.element.hide_x = value }
+    }
+    FlagItem {
+        objectName: "cursorHideLine"
+        text: qsTr("隐藏标线")
+        flag: menu.element !== null && menu.element.hide_line
+        onChosen: function (value) { menu.element.hide_line = value }
+    }
+}

@@ -1,0 +1,142 @@
+.pragma library
+
+// Window arithmetic of the chart's axes: plain numbers in, plain numbers out.
+
+// The window the wheel leaves: a tenth of the width more (towards the user) or less on
+// each side, shifted so that the point at `fraction` of the width (0 left edge, 1 right
+// edge) stays under the pointer. Null when the window would collapse.
+function zoom(left, right, fraction, towards_user) {
+    var step = (right - left) / 10
+    var new_left = towards_user ? left - step : left + step
+    var new_right = towards_user ? right + step : right - step
+    if (!(new_right > new_left))
+        return null
+    var shift = (left + fraction * (right - left)) - (new_left + fraction * (new_right - new_left))
+    return { left: new_left + shift, right: new_right + shift }
+}
+
+// The window moved by `pixels` of a plot `width` pixels wide; a drag to the right
+// brings lower values into view.
+function pan(left, right, pixels, width) {
+    var amount = pixels / Math.max(width, 1) * (right - left)
+    return { left: left - amount, right: right - amount }
+}
+
+// The window kept inside [lo, hi]: it keeps its width while it fits, and shrinks to
+// the whole range otherwise. Null for a window narrower than `min_width` or an empty
+// range, which the caller leaves as it was.
+function clamp(left, right, lo, hi, min_width) {
+    var width = right - left
+    if (!(width >= min_width) || !(hi - lo >= min_width))
+        return null
+    if (width >= hi - lo)
+        return { left: lo, right: hi }
+    if (left < lo)
+        return { left: lo, right: lo + width }
+    if (right > hi)
+        return { left: hi - width, right: hi }
+    return { left: left, right: right }
+}
+
+// The window after the store changed to `size` samples: a following window keeps its
+// width at the newest sample, another one is only kept inside the store.
+function refit(left, right, size, follow) {
+    var newest = Math.max(size - 1, 0)
+    var width = Math.min(right - left, newest)
+    if (follow || right > newest)
+        return { left: Math.max(0, newest - width), right: newest }
+    return { left: Math.max(0, left), right: right }
+}
+
+// Digits after the point that tell the labels of a range divided in `count` apart: one
+// more than the step's leading digit needs when the step does not end there (0.36 is
+// not 0.4).
+function decimalsFor(range, count) {
+    var step = Math.abs(range) / Math.max(count, 1)
+    if (!(step > 0) || !isFinite(step))
+        return 0
+    var decimals = Math.max(0, Math.ceil(-Math.log(step) / Math.LN10 - 1e-9))
+    var scaled = step * Math.pow(10, decimals)
+    if (Math.abs(scaled - Math.round(scaled)) > 0.05)
+        ++decimals
+    return Math.min(6, decimals)
+}
+
+function roundTo(value, decimals) {
+    var f = Math.pow(10, Math.max(0, decimals))
+    return Math.round(value * f) / f
+}
+
+// The x of a label `label_width` wide centred on `at`, kept inside [0, width].
+function labelX(at, label_width, width) {
+    return Math.max(0, Math.min(width - label_width, at - label_width / 2))
+}
+
+// Value-axis label count that leaves each label three font heights of room.
+function axisCount(height, font_size) {
+    if (height >= 10 * 3 * font_size)
+        return 10
+    if (height >= 5 * 3 * font_size)
+        return 5
+    return 2
+}
+
+// Spectrum bins stay of the form 2^k + 1 so that the transform length is a power of
+// two; the cap keeps the length within what one frame can transform.
+var maxFreqGap = 65537
+
+function freqGap(g, up) {
+    if (up)
+        return Math.min(maxFreqGap, (g - 1) * 2 + 1)
+    return Math.max(2, Math.floor((g - 1) / 2) + 1)
+}
+
+function histogGap(g, up) {
+    return up ? g + 1 : Math.max(2, g - 1)
+}
+
+// Histogram top count a tenth lower or higher; a small count still moves by one, and
+// it never reaches 0, where the bars would have no scale.
+function histogTop(top, up) {
+    if (up)
+        return Math.max(top + 1, Math.round(top * 1.1))
+    return Math.max(1, Math.min(top - 1, Math.round(top * 0.9)))
+}
+
+// Spectrum top amplitude in steps of 0.5; it stops at 0.5 because a top of 0 leaves the
+// bars no scale.
+function freqTop(top, up) {
+    return up ? top + 0.5 : Math.max(0.5, top - 0.5)
+}
+
+function barBase(base, up) {
+    return Math.max(0, Math.min(10, base + (up ? 1 : -1)))
+}
+
+// The chart kinds after switching `name` ("wave", "bar", "histog", "freq") to `on`:
+// bar, histogram and spectrum exclude each other, the bar chart also excludes the
+// waveform, and a chart left with no kind shows the waveform.
+function switchKind(kinds, name, on) {
+    var k = { wave: kinds.wave, bar: kinds.bar, histog: kinds.histog, freq: kinds.freq }
+    k[name] = on
+    if (on && name !== "wave") {
+        var others = ["bar", "histog", "freq"]
+        for (var i = 0; i < others.length; ++i) {
+            if (others[i] !== name)
+                k[others[i]] = false
+        }
+        if (name === "bar")
+            k.wave = false
+    }
+    if (on && name === "wave")
+        k.bar = false
+    if (!k.wave && !k.bar && !k.histog && !k.freq)
+        k.wave = true
+    return k
+}
+
+// Whole samples a channel moves for a horizontal drag of `pixels` over a window of
+// `samples` shown in `width` pixels.
+function sampleShift(pixels, width, samples) {
+    return Math.round(pixels / Math.max(width, 1) * samples)
+}
