@@ -120,32 +120,7 @@ WidgetFrame {
     }
 
     // The chart's own line colours.
-    readonly property QtObject theme: QtObject {
-        property color lineColor: Theme.textDim
-        property color lineColorFollow1: Theme.text
-        property color lineColorFollow2: Theme.border
-        property color lineColor2: Theme.accent
-        property color lineColor2Follow1: Theme.accentSoft
-        property color lineColor2Follow2: Theme.selection
-        property var bgProperties: ({})
-
-        function get_ctx() {
-            return {
-                ".": {
-                    lineColor: String(lineColor),
-                    lineColorFollow1: String(lineColorFollow1),
-                    lineColorFollow2: String(lineColorFollow2),
-                    lineColor2: String(lineColor2),
-                    lineColor2Follow1: String(lineColor2Follow1),
-                    lineColor2Follow2: String(lineColor2Follow2),
-                    bgProperties: bgProperties
-                }
-            }
-        }
-        function set_ctx(ctx) {
-            ChartCtx.apply(chart.theme, ctx)
-        }
-    }
+    readonly property ChartTheme theme: ChartTheme {}
 
     title: qsTr("波形图")
     abs_width: 640
@@ -492,83 +467,15 @@ WidgetFrame {
         wrapMode: Text.WordWrap
     }
 
-    MouseArea {
+    PlotMouseArea {
         id: chartArea
-
-        property real last_x: 0
-        property real last_y: 0
-        property real grab_x: 0
-        property real grab_y: 0
-        property int grab_xoffset: 0
-        property real grab_yoffset: 0
-
+        chart: chart
+        value_axis: valueAxis
+        chart_menu: chartMenu
         anchors.left: rbw.left
         anchors.top: rbw.top
         anchors.bottom: rbw.bottom
         width: chart.plot_width
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-
-        function channel_entry() {
-            return chart.selected_line >= 0 && chart.settings_obj ? chart.settings_obj.entry(chart.selected_line) : null
-        }
-
-        onPressed: function (mouse) {
-            chart.forceActiveFocus()
-            if (mouse.button === Qt.RightButton) {
-                chartMenu.popup()
-                return
-            }
-            last_x = grab_x = mouse.x
-            last_y = grab_y = mouse.y
-            var e = channel_entry()
-            if (e) {
-                grab_xoffset = e.xoffset
-                grab_yoffset = e.yoffset
-            }
-        }
-        onPositionChanged: function (mouse) {
-            if (!pressed || !(mouse.buttons & Qt.LeftButton))
-                return
-            var e = channel_entry()
-            if (e) {
-                var samples = timeAxis.right_index - timeAxis.left_index
-                chart.settings_obj.set_xoffset(chart.selected_line,
-                                               grab_xoffset + ChartWindow.sampleShift(mouse.x - grab_x, width, samples))
-                var value = (grab_y - mouse.y) / Math.max(height, 1) * (valueAxis.top_value - valueAxis.bottom_value)
-                chart.settings_obj.set_yoffset(chart.selected_line,
-                                               ChartWindow.roundTo(grab_yoffset + value, valueAxis.decimals))
-            } else {
-                chart.active_axis.pan_by(mouse.x - last_x)
-                if (rbw.auto_mode === 0)
-                    valueAxis.pan_by(mouse.y - last_y)
-            }
-            last_x = mouse.x
-            last_y = mouse.y
-            rbw.repaint()
-        }
-        onDoubleClicked: function (mouse) {
-            if (mouse.button !== Qt.LeftButton)
-                return
-            if (chart.xy_mode)
-                mp.select_point2d()
-            else
-                mp.select_point()
-            chart.cursor_axis.refresh_highlight()
-        }
-        onWheel: function (wheel) {
-            chart.forceActiveFocus()
-            var towards_user = wheel.angleDelta.y < 0
-            var e = channel_entry()
-            if (e) {
-                chart.settings_obj.set_scale(chart.selected_line, towards_user ? e.scale / 1.1 : e.scale * 1.1)
-            } else {
-                chart.active_axis.zoom_at(wheel.x, towards_user)
-                if (rbw.auto_mode === 0)
-                    valueAxis.zoom_at(wheel.y, towards_user)
-            }
-            rbw.repaint()
-        }
     }
 
     ValueAxis {
