@@ -12,6 +12,7 @@ SplitView {
     property var file_dialog: null
     readonly property alias zone: zone
     readonly property alias dashboard: dashboard
+    readonly property alias color_bar: colorBar
 
     orientation: Qt.Vertical
     handle: Rectangle {
@@ -28,12 +29,23 @@ SplitView {
             zone.SplitView.preferredHeight = ctx.zone_height
     }
 
-    Dashboard {
-        id: dashboard
-        objectName: "dashboard"
+    ColumnLayout {
         SplitView.fillHeight: true
         SplitView.minimumHeight: 200
-        host: center.widget_host
+        spacing: 0
+
+        Dashboard {
+            id: dashboard
+            objectName: "dashboard"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            host: center.widget_host
+        }
+        ColorBar {
+            id: colorBar
+            objectName: "colorBar"
+            Layout.fillWidth: true
+        }
     }
 
     ReceiveSendZone {

@@ -15,6 +15,10 @@ Rectangle {
     readonly property alias command_panel: commandPanel
     readonly property alias widgets_panel: widgetsPanel
     property alias current_tab: tabs.currentIndex
+    // Shown in a window of its own instead of beside the dashboards.
+    property bool detached: false
+
+    signal detach_toggled()
 
     function get_ctx() {
         return { link: linkPanel.get_ctx(), current_tab: tabs.currentIndex, width: panel.width }
@@ -42,45 +46,56 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        TabBar {
-            id: tabs
+        RowLayout {
             Layout.fillWidth: true
-            background: Rectangle { color: Theme.panelAlt }
+            spacing: 0
+            TabBar {
+                id: tabs
+                Layout.fillWidth: true
+                background: Rectangle { color: Theme.panelAlt }
 
-            Repeater {
-                model: [
-                    { text: qsTr("连接"), icon: "qrc:/content/icons/link.svg" },
-                    { text: qsTr("命令"), icon: "qrc:/content/icons/commands.svg" },
-                    { text: qsTr("控件"), icon: "qrc:/content/icons/widgets.svg" }
-                ]
-                delegate: TabButton {
-                    id: tab
-                    implicitHeight: 40
-                    contentItem: Row {
-                        spacing: 6
-                        anchors.centerIn: parent
-                        TintedIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            source: modelData.icon
-                            color: tab.checked ? Theme.accent : Theme.textDim
+                Repeater {
+                    model: [
+                        { text: qsTr("连接"), icon: "qrc:/content/icons/link.svg" },
+                        { text: qsTr("命令"), icon: "qrc:/content/icons/commands.svg" },
+                        { text: qsTr("控件"), icon: "qrc:/content/icons/widgets.svg" }
+                    ]
+                    delegate: TabButton {
+                        id: tab
+                        implicitHeight: 40
+                        contentItem: Row {
+                            spacing: 6
+                            anchors.centerIn: parent
+                            TintedIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                source: modelData.icon
+                                color: tab.checked ? Theme.accent : Theme.textDim
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.text
+                                color: tab.checked ? Theme.text : Theme.textDim
+                                font.pixelSize: Theme.fontSize
+                            }
                         }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.text
-                            color: tab.checked ? Theme.text : Theme.textDim
-                            font.pixelSize: Theme.fontSize
-                        }
-                    }
-                    background: Rectangle {
-                        color: tab.checked ? Theme.panel : (tab.hovered ? Theme.hover : Theme.panelAlt)
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 2
-                            color: tab.checked ? Theme.accent : "transparent"
+                        background: Rectangle {
+                            color: tab.checked ? Theme.panel : (tab.hovered ? Theme.hover : Theme.panelAlt)
+                            Rectangle {
+                                anchors.bottom: parent.bottom
+                                width: parent.width
+                                height: 2
+                                color: tab.checked ? Theme.accent : "transparent"
+                            }
                         }
                     }
                 }
+            }
+            ToolIconButton {
+                objectName: "detachButton"
+                Layout.preferredHeight: tabs.height
+                icon_source: "qrc:/content/icons/open.svg"
+                tip: panel.detached ? qsTr("放回主窗口") : qsTr("分离为独立窗口")
+                onClicked: panel.detach_toggled()
             }
         }
 

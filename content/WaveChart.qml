@@ -4,7 +4,7 @@ import mine.qt.GridPainter 1.0
 import mine.qt.MarkerPainter 1.0
 import MyModules 1.0
 import "qrc:/content/chart"
-import "qrc:/content/logic/chartctx.js" as ChartCtx
+import "qrc:/content/logic/contextdoc.js" as ContextDoc
 import "qrc:/content/logic/chartwindow.js" as ChartWindow
 
 // The waveform chart widget: the waveform item with its grid and marker overlay, the
@@ -281,7 +281,7 @@ WidgetFrame {
     function set_widget_ctx(wctx) {
         if (!wctx || !wctx.ctx)
             return
-        ChartCtx.apply(chart, wctx.ctx)
+        ContextDoc.apply(chart, wctx.ctx)
         x_ch_menu.apply()
         rebind_time_window(wctx.ctx.axis_x_wave)
         rbw.repaint()

@@ -53,6 +53,7 @@ MyWindow {
         cmds_obj: leftPanel.command_panel
         file_reader: file_io
         three_tools: three_tools
+        color_bar: centerArea.color_bar
         onConnect_hint: leftPanel.point_at_link()
     }
     WidgetHost { id: widget_host }
@@ -331,6 +332,38 @@ MyWindow {
         }
     }
 
+    // The left panel in a window of its own; closing that window puts it back.
+    function detach_left_panel() {
+        if (leftPanel.detached)
+            return
+        var item = mainSplit.takeItem(0)
+        item.parent = leftWindow.contentItem
+        item.anchors.fill = leftWindow.contentItem
+        leftPanel.detached = true
+        leftWindow.show()
+        leftWindow.raise()
+    }
+
+    function attach_left_panel() {
+        if (!leftPanel.detached)
+            return
+        leftPanel.anchors.fill = undefined
+        mainSplit.insertItem(0, leftPanel)
+        leftPanel.detached = false
+        leftWindow.hide()
+    }
+
+    Window {
+        id: leftWindow
+        width: 340
+        height: 760
+        minimumWidth: 260
+        minimumHeight: 400
+        title: "pexo+"
+        color: Theme.panel
+        onClosing: root.attach_left_panel()
+    }
+
     // A first run gets one tab with a chart filling it.
     function first_dashboard() {
         var tab = centerArea.dashboard.add_tab("")
@@ -386,6 +419,7 @@ MyWindow {
         readonly property var ref_tx_rx_zone: centerArea.zone
         readonly property var ref_left_panel: leftPanel
         readonly property var ref_settingsPanel: channelPanel
+        readonly property var ref_color_bar: centerArea.color_bar
 
         function get_ctx() {
             return {
@@ -394,7 +428,8 @@ MyWindow {
                 "center_split_view": { ctx: centerArea.get_ctx() },
                 "tx_rx_zone": { ctx: centerArea.zone.get_ctx() },
                 "left_panel": { ctx: leftPanel.get_ctx() },
-                "settingsPanel": { ctx: channelPanel.get_ctx() }
+                "settingsPanel": { ctx: channelPanel.get_ctx() },
+                "color_bar": { ctx: centerArea.color_bar.get_ctx() }
             }
         }
 
@@ -472,6 +507,7 @@ MyWindow {
                     widget_host: widget_host
                     drag_layer: frame
                     widgets_panel.onAdd_requested: function (entry) { root.add_widget(entry) }
+                    onDetach_toggled: leftPanel.detached ? root.attach_left_panel() : root.detach_left_panel()
                 }
                 CenterArea {
                     id: centerArea
@@ -529,6 +565,7 @@ MyWindow {
         if (leftPanel.link_panel.connected)
             leftPanel.link_panel.open_or_close()
         close_windows()
+        leftWindow.close()
         g_settings.close()
         alert_panel.close_all()
         confirmBox.close()

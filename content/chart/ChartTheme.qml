@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import MyModules 1.0
-import "qrc:/content/logic/chartctx.js" as ChartCtx
+import "qrc:/content/logic/contextdoc.js" as ContextDoc
 
 // The line colours of one chart: its axes, marks and measurements.
 QtObject {
@@ -29,6 +29,6 @@ QtObject {
     }
 
     function set_ctx(ctx) {
-        ChartCtx.apply(theme, ctx)
+        ContextDoc.apply(theme, ctx)
     }
 }

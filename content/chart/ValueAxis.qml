@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import mine.qt.AxisPainter 1.0
 import MyModules 1.0
-import "qrc:/content/logic/chartctx.js" as ChartCtx
+import "qrc:/content/logic/contextdoc.js" as ContextDoc
 import "qrc:/content/logic/chartwindow.js" as ChartWindow
 
 // A value axis in the strip right of the plot: `count` divisions of the range from
@@ -53,7 +53,7 @@ Item {
     }
 
     function set_ctx(ctx) {
-        ChartCtx.apply(axis, ctx)
+        ContextDoc.apply(axis, ctx)
     }
 
     function get_ctx() {

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import mine.qt.AxisPainter 1.0
 import MyModules 1.0
-import "qrc:/content/logic/chartctx.js" as ChartCtx
+import "qrc:/content/logic/contextdoc.js" as ContextDoc
 import "qrc:/content/logic/chartwindow.js" as ChartWindow
 
 // One x axis of a chart: its window, tick marks and labels, and, on the time and 2-D
@@ -272,7 +272,7 @@ Item {
     }
 
     function set_ctx(ctx) {
-        ChartCtx.apply(axis, ctx)
+        ContextDoc.apply(axis, ctx)
     }
 
     function get_ctx() {
