@@ -286,7 +286,12 @@ Item {
 
     onProtocalChanged: select_text(demoFormat, LinkParams.demoFormatFor(protocal, demoFormat.currentText))
 
-    Component.onCompleted: rescan_engines()
+    // A fresh configuration starts with the text engine, which decodes what the demo
+    // link sends by default; a saved choice replaces it later.
+    Component.onCompleted: {
+        rescan_engines()
+        select_engine_by_text("DureRidiv")
+    }
 
     Connections {
         target: dyntranslator
