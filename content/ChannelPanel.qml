@@ -76,6 +76,14 @@ Rectangle {
         draw_revision++
     }
 
+    function take_values() {
+        var values = hub.rt_values()
+        var n = Math.min(values.length, settings.count)
+        for (var i = 0; i < n; ++i)
+            settings.setProperty(i, "value", values[i])
+        values_taken()
+    }
+
     function store(i, field, value) {
         if (!entry(i))
             return false
@@ -206,11 +214,7 @@ Rectangle {
             panel.rebuild()
         }
         function onNeed_update() {
-            var values = panel.hub.rt_values()
-            var n = Math.min(values.length, settings.count)
-            for (var i = 0; i < n; ++i)
-                settings.setProperty(i, "value", values[i])
-            panel.values_taken()
+            panel.take_values()
         }
         function onName_changed(index, name) {
             if (index >= 0 && index < settings.count)
@@ -231,6 +235,8 @@ Rectangle {
             for (var i = 0; i < names.length && i < settings.count; ++i)
                 settings.setProperty(i, "name", names[i])
             panel.push_colors()
+            // No display update follows a loaded record while no link is open.
+            panel.take_values()
         }
     }
     Connections {
