@@ -4,6 +4,7 @@ import "qrc:/content/logic/channelsettings.js" as Settings
 import "qrc:/content/logic/cmdtree.js" as CmdTree
 import "qrc:/content/logic/contextdoc.js" as ContextDoc
 import "qrc:/content/logic/linkparams.js" as LinkParams
+import "qrc:/content/logic/placement.js" as Placement
 import "qrc:/content/logic/sendbox.js" as SendBox
 import "qrc:/content/logic/sendhistory.js" as SendHistory
 
@@ -155,5 +156,19 @@ TestCase {
         compare(SendBox.composeText(shown, symbol, "\\r\\n"), "a\nb\nc\\r\\n")
         compare(SendBox.composeHex("AA BB", "0D 0A"), "AA BB 0D 0A")
         compare(SendBox.composeHex("AA ", "0D 0A"), "AA 0D 0A")
+    }
+
+    function test_free_spot_data() {
+        return [
+            { tag: "empty tab", rects: [], expected: { x: 10, y: 10 } },
+            { tag: "beside the first", rects: [{ x: 10, y: 10, w: 100, h: 50 }], expected: { x: 120, y: 10 } },
+            { tag: "next row when the row is full",
+              rects: [{ x: 10, y: 10, w: 100, h: 50 }, { x: 110, y: 0, w: 200, h: 60 }], expected: { x: 10, y: 70 } },
+            { tag: "full tab cascades", rects: [{ x: 0, y: 0, w: 300, h: 200 }], expected: { x: 20, y: 20 } }
+        ]
+    }
+
+    function test_free_spot(data) {
+        compare(Placement.freeSpot(data.rects, 100, 50, 300, 200, 10), data.expected)
     }
 }
