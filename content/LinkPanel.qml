@@ -498,15 +498,17 @@ Item {
                         onActivated: panel.select_kind(index)
                     }
 
-                    StackLayout {
+                    // Only the form of the chosen kind shows, and the card is as tall as it.
+                    ColumnLayout {
                         id: forms
                         Layout.fillWidth: true
-                        // As tall as the form shown, not the tallest one.
-                        Layout.preferredHeight: children[currentIndex] ? children[currentIndex].implicitHeight : 0
-                        currentIndex: panel.link_index
+                        spacing: 0
 
                         // Serial port.
                         GridLayout {
+                            id: serialForm
+                            Layout.fillWidth: true
+                            visible: panel.link_index === 0
                             columns: 2
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
@@ -595,6 +597,9 @@ Item {
 
                         // UDP.
                         GridLayout {
+                            id: udpForm
+                            Layout.fillWidth: true
+                            visible: panel.link_index === 1
                             columns: 2
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
@@ -627,6 +632,9 @@ Item {
 
                         // TCP client.
                         GridLayout {
+                            id: clientForm
+                            Layout.fillWidth: true
+                            visible: panel.link_index === 2
                             columns: 2
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
@@ -662,6 +670,9 @@ Item {
 
                         // TCP server.
                         GridLayout {
+                            id: serverForm
+                            Layout.fillWidth: true
+                            visible: panel.link_index === 3
                             columns: 2
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
@@ -692,6 +703,10 @@ Item {
 
                         // Demo data.
                         GridLayout {
+                            id: demoForm
+                            objectName: "demoForm"
+                            Layout.fillWidth: true
+                            visible: panel.link_index === 4
                             columns: 2
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
@@ -772,6 +787,7 @@ Item {
                             Item { implicitWidth: 1 }
                             CheckBox {
                                 id: demoPictures
+                                objectName: "demoPictures"
                                 text: qsTr("同时发送图片")
                             }
                             FieldLabel {

@@ -69,6 +69,18 @@ Item {
             compare(panel.link.datahub, hub)
         }
 
+        // The card around the link settings grows with the rows the picture option shows.
+        function test_form_card_follows_the_shown_rows() {
+            var form = findChild(panel, "demoForm")
+            var pictures = findChild(panel, "demoPictures")
+            var card = form.parent.parent.parent
+            var before = card.height
+            pictures.checked = true
+            tryVerify(function () { return card.height > before && card.height >= form.height + 20 })
+            pictures.checked = false
+            tryCompare(card, "height", before)
+        }
+
         function test_demo_format_follows_the_engine_data() {
             return [
                 { tag: "VuraDadiz", engine: "VuraDadiz", before: "DureRidiv", expected: "VuraDadiz" },
