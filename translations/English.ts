@@ -2,10 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
-    <name>CenterArea</name>
+    <name>AlertPanel</name>
     <message>
-        <source>仪表盘 1</source>
-        <translation>Dashboard 1</translation>
+        <source>还有 %1 条</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AutoButton</name>
+    <message>
+        <source>自动居中</source>
+        <translation>Auto centre</translation>
+    </message>
+    <message>
+        <source>自动填充</source>
+        <translation>Auto fit</translation>
     </message>
 </context>
 <context>
@@ -123,6 +138,116 @@
     </message>
 </context>
 <context>
+    <name>ChartMenu</name>
+    <message>
+        <source>删除图表</source>
+        <translation>Delete chart</translation>
+    </message>
+    <message>
+        <source>截图</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>填充父窗口</source>
+        <translation>Fill parent</translation>
+    </message>
+    <message>
+        <source>图形种类</source>
+        <translation>Chart kind</translation>
+    </message>
+    <message>
+        <source>波形图</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Bar chart</translation>
+    </message>
+    <message>
+        <source>直方图</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>频域图</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>X轴</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>使用时间轴</source>
+        <translation>Use the time axis</translation>
+    </message>
+    <message>
+        <source>指定通道</source>
+        <translation>Use a channel</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>连线</source>
+        <translation>Connect points</translation>
+    </message>
+    <message>
+        <source>加粗线条</source>
+        <translation>Thicker lines</translation>
+    </message>
+    <message>
+        <source>减细线条</source>
+        <translation>Thinner lines</translation>
+    </message>
+    <message>
+        <source>简化</source>
+        <translation>Simplify</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>增大字体</source>
+        <translation>Larger font</translation>
+    </message>
+    <message>
+        <source>减小字体</source>
+        <translation>Smaller font</translation>
+    </message>
+    <message>
+        <source>标记也用此字体</source>
+        <translation>Use this font for markers too</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>隐藏X轴</source>
+        <translation>Hide X axis</translation>
+    </message>
+    <message>
+        <source>隐藏Y轴</source>
+        <translation>Hide Y axis</translation>
+    </message>
+    <message>
+        <source>隐藏边框</source>
+        <translation>Hide border</translation>
+    </message>
+    <message>
+        <source>线条颜色</source>
+        <translation>Line colours</translation>
+    </message>
+</context>
+<context>
+    <name>ColorBar</name>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+</context>
+<context>
     <name>CommandEditor</name>
     <message>
         <source>编辑命令组</source>
@@ -206,34 +331,6 @@
     <message>
         <source>无法写入文件：</source>
         <translation>Cannot write the file: </translation>
-    </message>
-    <message>
-        <source>脚本类型不对，无法加载。</source>
-        <translation> document of the wrong type, cannot be loaded.</translation>
-    </message>
-    <message>
-        <source>要求类型: </source>
-        <translation>Required type: </translation>
-    </message>
-    <message>
-        <source>, 当前类型: </source>
-        <translation>, current type: </translation>
-    </message>
-    <message>
-        <source>要求版本: </source>
-        <translation>Required version: </translation>
-    </message>
-    <message>
-        <source>此脚本版本: </source>
-        <translation>this document&apos;s version: </translation>
-    </message>
-    <message>
-        <source>脚本版本太新，无法加载。</source>
-        <translation> document version too new, cannot be loaded.</translation>
-    </message>
-    <message>
-        <source>脚本版本太旧，无法加载。</source>
-        <translation> document version too old, cannot be loaded.</translation>
     </message>
     <message>
         <source>保存命令列表</source>
@@ -328,6 +425,92 @@
     </message>
 </context>
 <context>
+    <name>CursorMenu</name>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>隐藏交点</source>
+        <translation>Hide crossing points</translation>
+    </message>
+    <message>
+        <source>隐藏文字</source>
+        <translation>Hide text</translation>
+    </message>
+    <message>
+        <source>隐藏坐标</source>
+        <translation>Hide coordinates</translation>
+    </message>
+    <message>
+        <source>隐藏标线</source>
+        <translation>Hide line</translation>
+    </message>
+</context>
+<context>
+    <name>Dashboard</name>
+    <message>
+        <source>仪表盘 </source>
+        <translation>Dashboard </translation>
+    </message>
+    <message>
+        <source>新建标签</source>
+        <translation>New tab</translation>
+    </message>
+    <message>
+        <source>解锁布局</source>
+        <translation>Unlock layout</translation>
+    </message>
+    <message>
+        <source>锁定布局</source>
+        <translation>Lock layout</translation>
+    </message>
+    <message>
+        <source>标签菜单</source>
+        <translation>Tab menu</translation>
+    </message>
+    <message>
+        <source>没有标签</source>
+        <translation>No tabs</translation>
+    </message>
+    <message>
+        <source>点击 + 新建一个标签，再从控件面板把控件拖进来。</source>
+        <translation>Click + to add a tab, then drag widgets into it from the widgets panel.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>关闭标签</source>
+        <translation>Close tab</translation>
+    </message>
+    <message>
+        <source>打开配置文件…</source>
+        <translation>Open layout file…</translation>
+    </message>
+    <message>
+        <source>保存当前标签…</source>
+        <translation>Save this tab…</translation>
+    </message>
+    <message>
+        <source>保存本窗口的标签…</source>
+        <translation>Save this window&apos;s tabs…</translation>
+    </message>
+    <message>
+        <source>保存所有窗口及标签…</source>
+        <translation>Save all windows and tabs…</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>EncoderMenu</name>
     <message>
         <source>编码（显示与发送）</source>
@@ -369,12 +552,12 @@
         <translation>Widgets</translation>
     </message>
     <message>
-        <source>没有可用的控件</source>
-        <translation>No widgets available</translation>
+        <source>放回主窗口</source>
+        <translation>Back into the main window</translation>
     </message>
     <message>
-        <source>控件插件放在程序目录的 plugins/widgets 文件夹中。</source>
-        <translation>Widget plug-ins go in the plugins/widgets folder beside the program.</translation>
+        <source>分离为独立窗口</source>
+        <translation>Detach into its own window</translation>
     </message>
 </context>
 <context>
@@ -827,6 +1010,65 @@
     </message>
 </context>
 <context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>请先关闭连接，再切换语言。</source>
+        <translation>Close the link before switching the language.</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>刷新率 (帧/秒)</source>
+        <translation>Frame rate (frames/s)</translation>
+    </message>
+    <message>
+        <source>多重采样</source>
+        <translation>Multisampling</translation>
+    </message>
+    <message>
+        <source>多重采样在重启后生效，当前窗口: %1</source>
+        <translation>Multisampling takes effect after a restart; this window: %1</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Fonts</translation>
+    </message>
+    <message>
+        <source>界面字体</source>
+        <translation>Interface font</translation>
+    </message>
+    <message>
+        <source>等宽字体</source>
+        <translation>Monospace font</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Revert</translation>
+    </message>
+    <message>
+        <source>丢弃对当前主题的修改</source>
+        <translation>Discard the changes to the current theme</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <source>正在加载…</source>
@@ -882,6 +1124,10 @@
         <source>界面语言</source>
         <translation>Interface language</translation>
     </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
 </context>
 <context>
     <name>WaveChart</name>
@@ -889,12 +1135,148 @@
         <source>打开连接后，收到的数据按通道实时绘制在这里。</source>
         <translation>Open a link and the received data is drawn here live, channel by channel.</translation>
     </message>
+    <message>
+        <source>波形图</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>截图保存失败: </source>
+        <translation>Could not save the screenshot: </translation>
+    </message>
+</context>
+<context>
+    <name>WidgetFrame</name>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHost</name>
+    <message>
+        <source>波形图</source>
+        <translation>Waveform chart</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetsPanel</name>
+    <message>
+        <source>把控件拖到仪表盘上，或点击 + 加到当前标签。</source>
+        <translation>Drag a widget onto a dashboard, or click + to add it to the current tab.</translation>
+    </message>
+    <message>
+        <source>加到当前标签</source>
+        <translation>Add to the current tab</translation>
+    </message>
+</context>
+<context>
+    <name>contextdoc</name>
+    <message>
+        <source>脚本类型不对，无法加载。</source>
+        <translation> document has the wrong type and cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>要求类型: </source>
+        <translation>Required type: </translation>
+    </message>
+    <message>
+        <source>, 当前类型: </source>
+        <translation>, this type: </translation>
+    </message>
+    <message>
+        <source>要求版本: </source>
+        <translation>Required version: </translation>
+    </message>
+    <message>
+        <source>此脚本版本: </source>
+        <translation>this version: </translation>
+    </message>
+    <message>
+        <source>脚本版本太新，无法加载。</source>
+        <translation> document is too new and cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>脚本版本太旧，无法加载。</source>
+        <translation> document is too old and cannot be loaded.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>串口 / 网络调试与波形显示</source>
         <translation>Serial / network debugging and live waveforms</translation>
+    </message>
+    <message>
+        <source>保存配置文件</source>
+        <translation>Save layout file</translation>
+    </message>
+    <message>
+        <source>打开配置文件</source>
+        <translation>Open layout file</translation>
+    </message>
+    <message>
+        <source>
+
+是一个标签配置文件，
+即将在当前窗口加入新标签，
+是否继续?</source>
+        <translation>
+
+is a tab file.
+A new tab will be added to the current window.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个窗口配置文件，即将把文件内记录的标签，
+载入此空白窗口，
+是否继续?</source>
+        <translation>
+
+is a window file. Its tabs will be loaded
+into this empty window.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个窗口配置文件，即将打开一个新窗口，
+把文件内记录的标签载入，
+是否继续?</source>
+        <translation>
+
+is a window file. A new window will open
+with the tabs it holds.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个记录所有控件窗口及标签的配置文件，
+载入前会先关闭软件现有的所有控件窗口及标签，
+是否继续?</source>
+        <translation>
+
+holds all widget windows and tabs.
+Every current widget window and tab will be closed first.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个数据文件，
+载入前将清空现有数据，
+是否继续?</source>
+        <translation>
+
+is a data file.
+The current data will be cleared before loading.
+Continue?</translation>
+    </message>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Could not write the file: </translation>
     </message>
 </context>
 </TS>
