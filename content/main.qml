@@ -74,6 +74,8 @@ MyWindow {
     readonly property var ref_wave_view: frame
     readonly property var ref_theme_funcs: theme_funcs
     readonly property var ref_g_settings: g_settings
+    // The left panel's open tab.
+    property alias menu_state: leftPanel.current_tab
     property var detached_windows: []
     property bool restored: false
     // Background pictures the user keeps in the data folder.
@@ -128,7 +130,7 @@ MyWindow {
         var hub = datahub_global
         var tb = datahub_global.text_buffer
         return {
-            ".": { samples: root.samples, ctx: get_ctx(), menu_state: leftPanel.current_tab },
+            ".": { samples: root.samples, ctx: get_ctx(), menu_state: menu_state },
             "text_buffer": { encoder: tb.encoder, list_size: tb.list_size },
             "datahub_global": { fps: hub.fps, use_instance: hub.use_instance, timeout_ms: hub.timeout_ms,
                                 global_decimal: hub.global_decimal },

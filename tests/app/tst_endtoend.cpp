@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -34,12 +36,16 @@ private slots:
             QMetaObject::invokeMethod(links, "select_engine_by_text", Q_ARG(QVariant, "DureRidiv"));
             QMetaObject::invokeMethod(links, "open_or_close");
             QTRY_VERIFY_WITH_TIMEOUT(links->property("connected").toBool(), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(run.datahub()->effective_size() > 50 && run.datahub()->num_lines() > 0, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(run.datahub()->effective_size() > 50 && run.datahub()->num_lines() > 0,
+                                     20000);
 
             call("add_widget", QVariantMap{{"path", "WaveChart"}, {"type", "inside"}});
             call("add_widget", QVariantMap{{"path", "ValueGauge"}, {"type", "custom"}});
             QMetaObject::invokeMethod(find("commandPanel"), "add_group", Q_ARG(QVariant, QVariantList()));
-            QMetaObject::invokeMethod(find("channelPanel"), "set_scale", Q_ARG(QVariant, 0), Q_ARG(QVariant, 2.5));
+            QMetaObject::invokeMethod(find("channelPanel"), "set_scale", Q_ARG(QVariant, 0),
+                                      Q_ARG(QVariant, 2.5));
+            run.datahub()->setProperty("fps", 25);
+            root_->setProperty("menu_state", 2);
             tabs_ = dashboardCtx().value("tabs").toList();
 
             window()->close();
@@ -61,11 +67,14 @@ private slots:
         QCOMPARE(paths, QStringList({"WaveChart", "WaveChart", "ValueGauge"}));
         QCOMPARE(find("commandPanel")->property("cmds").toList().size(), 1);
         QVariant entry;
-        QMetaObject::invokeMethod(find("channelPanel"), "entry", Q_RETURN_ARG(QVariant, entry), Q_ARG(QVariant, 0));
+        QMetaObject::invokeMethod(find("channelPanel"), "entry", Q_RETURN_ARG(QVariant, entry),
+                                  Q_ARG(QVariant, 0));
         QCOMPARE(entry.value<QObject *>() ? entry.value<QObject *>()->property("scale").toDouble()
                                           : entry.toMap().value("scale").toDouble(),
                  2.5);
         QTRY_VERIFY(again.datahub()->effective_size() > 50);
+        QCOMPARE(again.datahub()->property("fps").toInt(), 25);
+        QCOMPARE(root_->property("menu_state").toInt(), 2);
         window()->close();
     }
 
@@ -104,6 +113,59 @@ private slots:
             QVERIFY2(text.contains(part), qPrintable(text));
         // Nothing from the refused tab view: the first-run dashboard instead.
         QCOMPARE(dashboardCtx().value("tabs").toList().size(), 1);
+        window()->close();
+    }
+
+    void documentsOpenedByHand_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("samples");
+
+        // The first-run dashboard holds one tab with a chart, so it is not empty.
+        QTest::newRow("tab joins the current view")
+            << "one.tab.json"
+            << QByteArray(R"({"type":"tab","vnumber":140,"ctx":{"name":"Hand","widgets":[]}})") << 2 << 0
+            << 0;
+        QTest::newRow("tab view opens a window")
+            << "one.tabview.json"
+            << QByteArray(R"({"type":"tabview","vnumber":140,"ctx":{"tabs":[{"name":"A","widgets":[]}]}})")
+            << 1 << 1 << 0;
+        QTest::newRow("tab views replace everything")
+            << "all.tabviews.json"
+            << QByteArray(
+                   R"({"type":"tabviews","vnumber":140,"ctx":[{"tabs":[{"name":"A"},{"name":"B"}]},{"tabs":[]}]})")
+            << 2 << 1 << 0;
+        QTest::newRow("record") << "data.csv" << QByteArray("a,b\r\n1,2\r\n3,4\r\n5,6\r\n") << 1 << 0 << 3;
+        QTest::newRow("other files are ignored") << "notes.txt" << QByteArray("x") << 1 << 0 << 0;
+    }
+
+    // Dropped on the window, then confirmed.
+    void documentsOpenedByHand()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, document);
+        QFETCH(int, tabs);
+        QFETCH(int, windows);
+        QFETCH(int, samples);
+        QTemporaryDir dir;
+        QFile out(dir.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(document);
+        out.close();
+
+        Startup run(qApp);
+        QVERIFY(start(run));
+        call("open_dropped", QUrl::fromLocalFile(out.fileName()).toString());
+        QQmlExpression confirm(qmlContext(root_), root_,
+                               "if (confirmBox.visible && confirmBox.asking) confirmBox.action()");
+        confirm.evaluate();
+        QVERIFY(!confirm.hasError());
+        QCOMPARE(dashboardCtx().value("tabs").toList().size(), tabs);
+        QCOMPARE(root_->property("detached_windows").toList().size(), windows);
+        QTRY_COMPARE(run.datahub()->effective_size(), samples);
         window()->close();
     }
 
