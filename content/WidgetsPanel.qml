@@ -40,6 +40,8 @@ Rectangle {
             delegate: Rectangle {
                 id: row
                 readonly property var entry: ({ name: model.name, path: model.path, type: model.type })
+                // The built-in chart follows the language; plug-ins go by their folder names.
+                readonly property string shown_name: model.type === "inside" ? qsTr("波形图") : model.name
                 width: ListView.view.width
                 height: 38
                 radius: Theme.radius
@@ -59,7 +61,7 @@ Rectangle {
                     anchors.leftMargin: 8
                     anchors.right: addButton.left
                     anchors.verticalCenter: parent.verticalCenter
-                    text: model.name
+                    text: row.shown_name
                     elide: Text.ElideRight
                     color: Theme.text
                     font.pixelSize: Theme.fontSize
@@ -108,7 +110,7 @@ Rectangle {
                     Drag.hotSpot.y: height / 2
                     Text {
                         anchors.centerIn: parent
-                        text: model.name
+                        text: row.shown_name
                         color: Theme.text
                         font.pixelSize: Theme.fontSize
                     }

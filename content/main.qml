@@ -55,6 +55,9 @@ MyWindow {
         file_reader: file_io
         three_tools: three_tools
         color_bar: centerArea.color_bar
+        color_dialog: color_dialog
+        themes_obj: theme_funcs
+        bgProperties: Theme.bgProperties
         onConnect_hint: leftPanel.point_at_link()
     }
     WidgetHost { id: widget_host }
@@ -67,6 +70,7 @@ MyWindow {
         alert_panel: alert_panel
     }
     MessageBox { id: confirmBox }
+    ColorPickerPopup { id: color_dialog }
 
     // Sections of the "config" document, by the names it stores them under.
     readonly property var ref_text_buffer: datahub_global.text_buffer
@@ -577,6 +581,7 @@ MyWindow {
         leftWindow.close()
         g_settings.close()
         alert_panel.close_all()
+        color_dialog.close()
         confirmBox.close()
     }
 

@@ -248,6 +248,17 @@
     </message>
 </context>
 <context>
+    <name>ColorPickerPopup</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CommandEditor</name>
     <message>
         <source>编辑命令组</source>
@@ -1167,6 +1178,10 @@
     <message>
         <source>加到当前标签</source>
         <translation>Add to the current tab</translation>
+    </message>
+    <message>
+        <source>波形图</source>
+        <translation>Waveform chart</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,18 @@ Item {
     height: 600
 
     FileIO { id: files }
-    SysManager { id: sys_manager }
+    SysManager {
+        id: sys_manager
+        color_dialog: picker
+    }
+    ColorPickerPopup {
+        id: picker
+        parent: top
+    }
+    QtObject {
+        id: tinted
+        property color tint: "black"
+    }
     WidgetHost {
         id: host
         widgets_dir: myapp.temp_dir_path() + "/widgethost-test"
@@ -37,6 +48,7 @@ Item {
 
     TestCase {
         name: "WidgetHost"
+        when: windowShown
 
         function initTestCase() {
             files.removeDir(top.dir)
@@ -99,6 +111,15 @@ Item {
             verify(sys_manager.max_z >= 2)
         }
 
+        function test_colour_dialog_sets_the_widget_property() {
+            sys_manager.open_color_dialog(tinted, "tint", "#ff0000")
+            verify(picker.visible)
+            picker.current = "#00ff00"
+            picker.accept()
+            verify(Qt.colorEqual(tinted.tint, "#00ff00"))
+            verify(!picker.visible)
+        }
+
         function test_sends_need_a_link() {
             var hints = 0
             var count = function () { ++hints }
@@ -128,6 +149,7 @@ Item {
 
     TestCase {
         name: "ApplyContext"
+        when: windowShown
 
         function test_apply_rule() {
             ContextDoc.apply(target, {
