@@ -485,6 +485,10 @@ MyWindow {
                 window: root
                 title: "pexo+"
                 onSettings_requested: {
+                    if (!g_settings.visible) {
+                        g_settings.x = root.x + Math.max(0, (root.width - g_settings.width) / 2)
+                        g_settings.y = root.y + Math.max(0, (root.height - g_settings.height) / 3)
+                    }
                     g_settings.show()
                     g_settings.raise()
                     g_settings.requestActivate()
