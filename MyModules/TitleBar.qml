@@ -12,7 +12,11 @@ Rectangle {
     property alias title: titleText.text
     property alias subtitle: subtitleText.text
 
+    // A link is open: the language stays until it is closed.
+    property bool connected: false
+
     signal settings_requested()
+    signal language_refused()
 
     implicitHeight: Theme.titleBarHeight
     color: Theme.titleBar
@@ -105,7 +109,14 @@ Rectangle {
                     text: modelData
                     checkable: true
                     checked: index === dyntranslator.language_index
-                    onTriggered: dyntranslator.select_language(index)
+                    onTriggered: {
+                        // Triggering toggled the mark; it shows the language in use.
+                        checked = Qt.binding(function () { return index === dyntranslator.language_index })
+                        if (bar.connected)
+                            bar.language_refused()
+                        else
+                            dyntranslator.select_language(index)
+                    }
                 }
                 onObjectAdded: languageMenu.insertItem(index, object)
                 onObjectRemoved: languageMenu.removeItem(object)

@@ -484,6 +484,8 @@ MyWindow {
                 Layout.fillWidth: true
                 window: root
                 title: "pexo+"
+                connected: leftPanel.link_panel.connected
+                onLanguage_refused: root.alert(qsTr("请先关闭连接，再切换语言。"))
                 onSettings_requested: {
                     if (!g_settings.visible) {
                         g_settings.x = root.x + Math.max(0, (root.width - g_settings.width) / 2)

@@ -1293,5 +1293,9 @@ Continue?</translation>
         <source>无法写入文件：</source>
         <translation>Could not write the file: </translation>
     </message>
+    <message>
+        <source>请先关闭连接，再切换语言。</source>
+        <translation>Close the link before switching the language.</translation>
+    </message>
 </context>
 </TS>
