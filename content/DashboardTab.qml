@@ -60,6 +60,15 @@ Item {
         return host.create(tab, x, y, path, type, null)
     }
 
+    // Keeps a widget dropped near an edge whole inside the tab, so its strip and its
+    // corner stay in reach.
+    function place(widget) {
+        if (!widget)
+            return
+        widget.abs_x = Math.max(0, Math.min(widget.abs_x, width - widget.width))
+        widget.abs_y = Math.max(0, Math.min(widget.abs_y, height - widget.height))
+    }
+
     clip: true
 
     DropArea {
@@ -68,7 +77,7 @@ Item {
         onDropped: function (drop) {
             var entry = drop.source ? drop.source.entry : null
             if (entry && !sys_manager.locked)
-                tab.add_widget(entry.path, entry.type, drop.x, drop.y)
+                tab.place(tab.add_widget(entry.path, entry.type, drop.x, drop.y))
             drop.accept()
         }
     }

@@ -69,7 +69,7 @@ ApplicationWindow {
 
     title: qsTr("设置")
     width: 460
-    height: 560
+    height: 470
     minimumWidth: 380
     minimumHeight: 360
     color: Theme.window

@@ -33,6 +33,12 @@ Item {
         id: tab
         anchors.fill: parent
     }
+    DashboardTab {
+        id: dashboardTab
+        width: 300
+        height: 200
+        host: host
+    }
 
     readonly property string dir: host.widgets_dir
 
@@ -97,6 +103,16 @@ Item {
             var second = host.create(tab, 7, 8, "Good", "custom", null)
             compare(second.abs_y, 8)
             compare(second.z, 1)
+        }
+
+        function test_widget_dropped_at_an_edge_stays_inside() {
+            var widget = dashboardTab.add_widget("Good", "custom", 280, 190)
+            widget.width = 100
+            widget.height = 50
+            dashboardTab.place(widget)
+            compare([widget.abs_x, widget.abs_y], [200, 150])
+            compare(dashboardTab.get_ctx().widgets.length, 1)
+            dashboardTab.clear()
         }
 
         function test_raise_keeps_the_others_order() {

@@ -123,9 +123,14 @@ WidgetFrame {
         Label {
             objectName: "valueText"
             Layout.alignment: Qt.AlignHCenter
+            // Long values shrink to stay inside the arc instead of running over it.
+            Layout.maximumWidth: arc.width * 0.8
             text: root.value_text
             color: Theme.text
             font.pixelSize: Math.max(14, Math.min(root.width / 6, root.height / 5))
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            horizontalAlignment: Text.AlignHCenter
             font.bold: true
         }
         Label {
