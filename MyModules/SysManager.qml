@@ -191,12 +191,11 @@ QtObject {
         var chain = []
         for (var at = item; at; at = at.parent)
             chain.unshift(at)
-        for (var i = 0; i < chain.length; ++i) {
-            if (chain[i].forceActiveFocus !== undefined && i === chain.length - 1)
-                chain[i].forceActiveFocus()
-            else if (chain[i].focus !== undefined)
+        for (var i = 0; i < chain.length - 1; ++i) {
+            if (chain[i].focus !== undefined)
                 chain[i].focus = true
         }
+        item.forceActiveFocus()
     }
 
     function handle_complex_opration() {

@@ -100,7 +100,11 @@ MyWindow {
     // The parsed document when it may be loaded as `type`; null after the alert that
     // says why not, or silently when the text is empty or does not parse.
     function checked_document(text, type, path) {
-        var doc = ContextDoc.parse(text)
+        return valid_document(ContextDoc.parse(text), type, path)
+    }
+
+    // `doc` when it may be loaded as `type`; null after the alert that says why not.
+    function valid_document(doc, type, path) {
         if (!doc)
             return null
         var reason = ContextDoc.check(doc, type, myapp.vnumber(), myapp.minimum_vnumber())
@@ -229,7 +233,7 @@ MyWindow {
         if (!doc)
             return
         var type = ["tab", "tabview", "tabviews"].indexOf(doc.type) >= 0 ? doc.type : "tabviews"
-        doc = checked_document(JSON.stringify(doc), type, path)
+        doc = valid_document(doc, type, path)
         if (!doc)
             return
         var view = dashboard || centerArea.dashboard
