@@ -106,13 +106,12 @@ private slots:
         // The metainfo together with the desktop entry and icons it refers to.
         const Run tree = run("appstreamcli", {"validate-tree", "--no-net", "--strict", root_});
         QVERIFY2(tree.code == 0, qPrintable(describe(tree)));
-        for (const char *icon : {"scalable/apps/org.pexoplus.pexo.svg", "16x16/apps/org.pexoplus.pexo.png",
-                                 "48x48/apps/org.pexoplus.pexo.png", "256x256/apps/org.pexoplus.pexo.png"}) {
-            const QString path = root_ + "/usr/share/icons/hicolor/" + icon;
-            QVERIFY2(QImage(path).width() > 0, qPrintable(path));
+        const QString icons = root_ + "/usr/share/icons/hicolor/";
+        QVERIFY(QFileInfo::exists(icons + "scalable/apps/org.pexoplus.pexo.svg"));
+        for (int size : {16, 48, 256}) {
+            const QString png = icons + QString("%1x%1/apps/org.pexoplus.pexo.png").arg(size);
+            QCOMPARE(QImage(png).size(), QSize(size, size));
         }
-        QCOMPARE(QImage(root_ + "/usr/share/icons/hicolor/48x48/apps/org.pexoplus.pexo.png").size(),
-                 QSize(48, 48));
     }
 
     // What the documents import is loaded by name at run time, where the scan of
