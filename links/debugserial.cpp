@@ -5,6 +5,7 @@
 #include "linkslog.h"
 #include "serialsettings.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QThread>
 #include <QTimer>
@@ -107,6 +108,10 @@ void DebugSerial::connectCom()
         const QString text = QStringLiteral("DebugSerial - ") + serial_->errorString();
         qCDebug(lcLinks) << text;
         reportError(text);
+        // The system's text alone does not say what to do about it.
+        const QString device = SerialSettings::devicePath(s.port);
+        if (SerialSettings::lacksPermission(serial_->error(), device))
+            reportError(SerialSettings::permissionAdvice(device, QFileInfo(device).group()));
         return;
     }
     qCDebug(lcLinks) << "port:" << s.port << ",baud:" << s.baud;

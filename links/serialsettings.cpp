@@ -1,6 +1,11 @@
 #include "serialsettings.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 QSerialPort::DataBits SerialSettings::dataBits(const QString &text)
 {
@@ -62,4 +67,29 @@ QString SerialSettings::portInfo(const QString &description, const QString &manu
             parts.append(part);
     }
     return parts.join(QLatin1String(", "));
+}
+
+QString SerialSettings::devicePath(const QString &portName)
+{
+    // QSerialPort's own rule, so the advice names the node it tried.
+    const bool path = portName.startsWith(QLatin1Char('/')) || portName.startsWith(QLatin1String("./")) ||
+                      portName.startsWith(QLatin1String("../"));
+    return path ? portName : QStringLiteral("/dev/") + portName;
+}
+
+bool SerialSettings::lacksPermission(QSerialPort::SerialPortError error, const QString &device)
+{
+    // The effective ids decide an open(), so they decide here too.
+    return error == QSerialPort::PermissionError &&
+           ::faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK | W_OK, AT_EACCESS) != 0 &&
+           errno == EACCES;
+}
+
+QString SerialSettings::permissionAdvice(const QString &device, const QString &group)
+{
+    const QString join =
+        group.isEmpty() || group == QLatin1String("root") ? QStringLiteral("dialout") : group;
+    return QStringLiteral("DebugSerial - You may not open %1. Add your user to the group \"%2\" "
+                          "(sudo usermod -aG %2 $USER), then log out and back in.")
+        .arg(device, join);
 }

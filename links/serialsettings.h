@@ -23,4 +23,17 @@ qint32 baudRate(const QString &text);
 // not empty, joined with ", ".
 QString portInfo(const QString &description, const QString &manufacturer, const QString &serialNumber);
 
+// The device node a port name stands for: a bare name such as ttyUSB0 lives in /dev.
+QString devicePath(const QString &portName);
+
+// Whether a failed opening was for lack of permission on the device node itself.
+// QSerialPort reports a port that is busy or locked by another program with the same
+// error code, and joining a group would not help there.
+bool lacksPermission(QSerialPort::SerialPortError error, const QString &device);
+
+// What to do about a port the user may not open: join `group`, the group that owns
+// the device node. No group, or root's, which nobody should join, gives "dialout",
+// the group of serial devices on Debian and its relatives.
+QString permissionAdvice(const QString &device, const QString &group);
+
 } // namespace SerialSettings

@@ -12,6 +12,26 @@
 using LinkKit::kLong;
 using LinkKit::Traffic;
 
+// Root may open any device node whatever its mode, so a test run as root becomes the
+// unprivileged user "nobody" while this lives (for every thread of the process: the
+// C library changes them all). As any other user it does nothing.
+class WithoutRoot
+{
+public:
+    WithoutRoot() : dropped_(::geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    ~WithoutRoot()
+    {
+        if (dropped_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("could not become root again");
+    }
+    WithoutRoot(const WithoutRoot &) = delete;
+    WithoutRoot &operator=(const WithoutRoot &) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool dropped_;
+};
+
 // The serial link against a pseudo-terminal pair made by socat, a real hub and the
 // text engine of the run tree.
 class tst_DebugSerial : public QObject
@@ -259,6 +279,73 @@ private slots:
         QVERIFY2(lines.at(1).contains("DebugSerial - "), qPrintable(lines.join('|')));
         QVERIFY2(!lines.at(0).contains("DebugSerial - "), qPrintable(lines.join('|')));
         QVERIFY(lines.at(1).endsWith(lines.at(0).section(' ', 1)));
+    }
+
+    void permissionAdviceNamesAGroupWorthJoining_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("join");
+        QTest::newRow("dialout") << "dialout"
+                                 << "dialout";
+        QTest::newRow("uucp elsewhere") << "uucp"
+                                        << "uucp";
+        QTest::newRow("owned by root") << "root"
+                                       << "dialout";
+        QTest::newRow("group unknown") << ""
+                                       << "dialout";
+    }
+
+    void permissionAdviceNamesAGroupWorthJoining()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, join);
+        const QString advice = SerialSettings::permissionAdvice("/dev/ttyUSB0", group);
+        QVERIFY2(advice.contains("/dev/ttyUSB0"), qPrintable(advice));
+        QVERIFY2(advice.contains(QString("usermod -aG %1 $USER").arg(join)), qPrintable(advice));
+        QCOMPARE(SerialSettings::devicePath("ttyUSB0"), QString("/dev/ttyUSB0"));
+    }
+
+    void refusedPort_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<bool>("advised");
+        QTest::newRow("device node the user may not open") << true << true;
+        // The same error code, but no group would help.
+        QTest::newRow("port held by another program") << false << false;
+    }
+
+    // The system's text, the link's line and, only where it helps, what to do.
+    void refusedPort()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(bool, advised);
+        QSerialPort holder(pty_->linkEnd());
+        // Only the node's own mode may stand in the way, not the private folder of its link.
+        const QString folder = QFileInfo(pty_->linkEnd()).path();
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ExeOther | QFile::ExeGroup));
+        if (unreadable) {
+            QVERIFY(QFile::setPermissions(pty_->linkEnd(), {}));
+        } else {
+            const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                  QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+            QVERIFY(QFile::setPermissions(pty_->linkEnd(), everyone));
+            QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+        }
+        {
+            WithoutRoot unprivileged;
+            link_->open();
+            QTRY_VERIFY_WITH_TIMEOUT(!link_->ioThreadRunning(), kLong);
+        }
+        QVERIFY(!link_->connected());
+        const QStringList lines = console_->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), advised ? 3 : 2);
+        QVERIFY2(lines.at(1).contains("DebugSerial - "), qPrintable(lines.join('|')));
+        if (advised) {
+            QVERIFY2(lines.at(0).contains("Permission denied"), qPrintable(lines.join('|')));
+            QVERIFY2(lines.at(2).contains(pty_->linkEnd()) && lines.at(2).contains("usermod -aG "),
+                     qPrintable(lines.join('|')));
+        }
     }
 
     void deviceVanishes()
