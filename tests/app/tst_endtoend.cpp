@@ -1,5 +1,6 @@
 #include "configstore.h"
 #include "datahub.h"
+#include "documentwarnings.h"
 #include "startup.h"
 #include "temphome.h"
 
@@ -23,6 +24,7 @@ private slots:
     {
         QVERIFY(home_.isValid());
         qApp->setQuitOnLastWindowClosed(false);
+        DocumentWarnings::install();
     }
 
     void init() { QDir(configRoot()).removeRecursively(); }
