@@ -121,6 +121,87 @@ Item {
             text_buffer.if_show_echo = true
         }
 
+        // The pointer enters from the empty part of the test window.
+        function hover(widget, x, y) {
+            mouseMove(area, 5, 5)
+            mouseMove(widget, x, y)
+        }
+
+        function open_menu(widget) {
+            hover(widget, widget.width / 2, widget.height / 2)
+            var strip = findChild(widget, "widgetStrip")
+            verify(strip.visible, "the strip shows over the middle of the widget")
+            mouseClick(findChild(widget, "widgetMenu"))
+        }
+
+        // The menu's entries live in its list in the window's overlay.
+        function click_menu_entry(widget, name) {
+            tryVerify(function () { return widget.menu.opened }, 2000)
+            var entry = findChild(widget.menu.contentItem, name)
+            verify(entry, name)
+            tryVerify(function () { return entry.visible && entry.width > 0 }, 2000)
+            mouseClick(entry)
+        }
+
+        function test_settings_entry_opens_the_settings_data() {
+            return [{ tag: "ValueGauge" }, { tag: "ValueSlider" }, { tag: "CommandButton" }, { tag: "ImageViewer" },
+                    { tag: "Attitude3D" }]
+        }
+
+        function test_settings_entry_opens_the_settings(data) {
+            var widget = create(data.tag)
+            open_menu(widget)
+            click_menu_entry(widget, "widgetMenuEntry0")
+            var popup = findChild(widget, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            popup.close()
+        }
+
+        // Over a control inside the widget (the slider, a button, the 3D view) as much
+        // as over its empty parts and its edge.
+        function test_strip_shows_while_the_pointer_is_over_the_widget_data() {
+            return [
+                { tag: "slider middle", widget: "ValueSlider", x: 0.5, y: 0.6, shown: true },
+                { tag: "button middle", widget: "CommandButton", x: 0.5, y: 0.6, shown: true },
+                { tag: "3D view", widget: "Attitude3D", x: 0.5, y: 0.5, shown: true },
+                { tag: "bottom edge", widget: "ValueGauge", x: 0.3, y: 0.98, shown: true },
+                { tag: "outside", widget: "ValueGauge", x: 1.1, y: 0.5, shown: false }
+            ]
+        }
+
+        function test_strip_shows_while_the_pointer_is_over_the_widget(data) {
+            var widget = create(data.widget)
+            var strip = findChild(widget, "widgetStrip")
+            hover(widget, widget.width * data.x, widget.height * data.y)
+            compare(strip.visible, data.shown)
+            mouseMove(area, 5, 5)
+            verify(!strip.visible, "gone once the pointer leaves")
+        }
+
+        function test_strip_keeps_off_the_chart_controls_and_deletes_from_its_menu() {
+            var component = Qt.createComponent("qrc:/content/WaveChart.qml")
+            var chart = createTemporaryObject(component, area, { abs_x: 20, abs_y: 30 })
+            hover(chart, chart.width / 2, chart.height / 2)
+            var strip = findChild(chart, "widgetStrip")
+            var auto = findChild(chart, "autoButton")
+            verify(strip.visible && auto.visible)
+            var s = strip.mapToItem(area, 0, 0, strip.width, strip.height)
+            var a = auto.mapToItem(area, 0, 0, auto.width, auto.height)
+            verify(s.x + s.width < a.x || a.x + a.width < s.x || s.y + s.height < a.y || a.y + a.height < s.y,
+                   "strip " + JSON.stringify(s) + " over auto fit " + JSON.stringify(a))
+            // Auto fit still takes its click with the strip shown.
+            var locked = auto.locked
+            mouseClick(auto)
+            compare(auto.locked, !locked)
+            compare(findChild(chart, "widgetClose"), null, "no delete button beside the chart's controls")
+
+            var removed = false
+            chart.removing.connect(function () { removed = true })
+            open_menu(chart)
+            click_menu_entry(chart, "widgetDelete")
+            verify(removed)
+        }
+
         function test_context_round_trip_data() {
             return [
                 { tag: "CommandButton", changes: { cmd_name: "c2", cmd_position: [1, 1], caption: "run", arg_value: 2.5,

@@ -158,6 +158,7 @@ WidgetFrame {
 
     Popup {
         id: settingsPopup
+        objectName: "settingsPopup"
         x: Math.max(0, (root.width - width) / 2)
         y: 24
         width: Math.max(root.width - 16, 240)
