@@ -36,7 +36,7 @@ Rectangle {
         var rest = tab_items.slice()
         rest.splice(index, 1)
         tab_items = rest
-        tab.destroy()
+        tab.close()
         bar.currentIndex = Math.min(index, tab_items.length - 1)
     }
 
@@ -44,7 +44,7 @@ Rectangle {
         var old = tab_items
         tab_items = []
         for (var i = 0; i < old.length; ++i)
-            old[i].destroy()
+            old[i].close()
     }
 
     function is_empty() {
@@ -119,6 +119,7 @@ Rectangle {
                         model: view.tab_items
                         TabButton {
                             id: tabButton
+                            objectName: "tabButton" + index
                             text: modelData.name
                             width: implicitWidth + 24
                             implicitHeight: 30
@@ -205,6 +206,7 @@ Rectangle {
             }
         }
         MenuItem {
+            objectName: "closeTab"
             text: qsTr("关闭标签")
             onTriggered: view.remove_tab(tabMenu.tab_index)
         }

@@ -56,6 +56,13 @@ Item {
             list[i].destroy()
     }
 
+    // Widgets go first, each on its own: torn down only as children of the tab, their
+    // bindings would still run against items already gone.
+    function close() {
+        clear()
+        destroy()
+    }
+
     function add_widget(path, type, x, y) {
         return host.create(tab, x, y, path, type, null)
     }

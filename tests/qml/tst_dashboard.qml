@@ -1,0 +1,69 @@
+import QtQuick 2.15
+import QtTest 1.15
+import MyModules 1.0
+import "qrc:/content"
+
+// The dashboards with the widget catalogue beside them, wired as the main window wires
+// them, with the widget plug-ins of the run tree.
+Item {
+    id: top
+    width: 1200
+    height: 700
+
+    SysManager {
+        id: sys_manager
+        lock_source: dashboard
+    }
+    WidgetHost {
+        id: widgetHost
+    }
+    WidgetsPanel {
+        id: panel
+        width: 260
+        height: parent.height
+        widget_host: widgetHost
+        drag_layer: top
+        onAdd_requested: function (entry) { dashboard.add_widget(entry) }
+    }
+    Dashboard {
+        id: dashboard
+        x: 260
+        width: 900
+        height: 600
+        host: widgetHost
+    }
+
+    TestCase {
+        name: "Dashboard"
+        when: windowShown
+
+        function initTestCase() {
+            widgetHost.build_list()
+            tryVerify(function () { return findChild(panel, "addWidget_ValueSlider") !== null })
+        }
+
+        function init() {
+            dashboard.clear()
+        }
+
+        // A first run's tab: one chart filling it.
+        function chart_tab() {
+            var tab = dashboard.add_tab("")
+            tryVerify(function () { return tab.width > 0 && tab.height > 0 })
+            var chart = tab.add_widget("WaveChart", "inside", 0, 0)
+            chart.abs_width = Qt.binding(function () { return tab.width })
+            chart.abs_height = Qt.binding(function () { return tab.height })
+            return tab
+        }
+
+        function test_closing_a_tab_takes_its_widgets() {
+            chart_tab().add_widget("ValueGauge", "custom", 300, 10)
+            mouseClick(findChild(dashboard, "tabButton0"), 10, 10, Qt.RightButton)
+            var entry = findChild(dashboard, "closeTab")
+            tryVerify(function () { return entry.visible && entry.width > 0 }, 2000)
+            mouseClick(entry)
+            compare(dashboard.tab_items.length, 0)
+            wait(0)
+        }
+    }
+}
