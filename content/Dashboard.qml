@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import MyModules 1.0
+import "qrc:/content/logic/placement.js" as Placement
 
 // A tab view of dashboards: the main window's, or one of a detached window. Its
 // context is a "tabview" payload: the window's geometry (given by the owner), the
@@ -27,6 +28,20 @@ Rectangle {
         tab_items = tab_items.concat([tab])
         bar.currentIndex = tab_items.length - 1
         return tab
+    }
+
+    // A widget from the catalogue, at the first free place of the current tab (a new
+    // tab when there is none).
+    function add_widget(entry) {
+        var tab = current_tab || add_tab("")
+        var rects = tab.widgets().map(function (w) { return { x: w.x, y: w.y, w: w.width, h: w.height } })
+        var widget = tab.add_widget(entry.path, entry.type, 0, 0)
+        if (!widget)
+            return null
+        var spot = Placement.freeSpot(rects, widget.width, widget.height, tab.width, tab.height, 12)
+        widget.abs_x = spot.x
+        widget.abs_y = spot.y
+        return widget
     }
 
     function remove_tab(index) {

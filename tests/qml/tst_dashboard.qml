@@ -57,13 +57,37 @@ Item {
         }
 
         function test_closing_a_tab_takes_its_widgets() {
-            chart_tab().add_widget("ValueGauge", "custom", 300, 10)
+            chart_tab()
+            mouseClick(findChild(panel, "addWidget_ValueGauge"))
             mouseClick(findChild(dashboard, "tabButton0"), 10, 10, Qt.RightButton)
             var entry = findChild(dashboard, "closeTab")
             tryVerify(function () { return entry.visible && entry.width > 0 }, 2000)
             mouseClick(entry)
             compare(dashboard.tab_items.length, 0)
             wait(0)
+        }
+
+        function test_plus_puts_widgets_side_by_side() {
+            var tab = chart_tab()
+            var names = ["ValueGauge", "ValueSlider", "CommandButton", "ImageViewer"]
+            for (var i = 0; i < names.length; ++i) {
+                var button = findChild(panel, "addWidget_" + names[i])
+                verify(button, names[i])
+                mouseClick(button)
+            }
+            var added = tab.widgets().filter(function (w) { return w.rbw === undefined })
+            compare(added.length, names.length)
+            for (i = 0; i < added.length; ++i) {
+                var a = added[i]
+                verify(a.x >= 0 && a.y >= 0 && a.x + a.width <= tab.width && a.y + a.height <= tab.height,
+                       [a.x, a.y, a.width, a.height] + " in " + [tab.width, tab.height])
+                for (var j = i + 1; j < added.length; ++j) {
+                    var b = added[j]
+                    verify(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y
+                           || b.y + b.height <= a.y,
+                           "overlap " + [a.x, a.y, a.width, a.height] + " / " + [b.x, b.y, b.width, b.height])
+                }
+            }
         }
     }
 }
