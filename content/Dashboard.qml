@@ -16,6 +16,8 @@ Rectangle {
     property string file_url: ""
     readonly property int currentIndex: bar.currentIndex
     readonly property var current_tab: currentIndex >= 0 && currentIndex < tab_items.length ? tab_items[currentIndex] : null
+    // Whether the shown tab holds a waveform chart, which the range strip serves.
+    readonly property bool shows_chart: current_tab ? current_tab.chart_count > 0 : false
     property bool locked: false
 
     signal open_requested()

@@ -11,6 +11,8 @@ Item {
     property bool locked: false
     property var bg: ({})
     property var host: null
+    // Waveform charts in the tab; the range strip under the dashboards serves them.
+    property int chart_count: 0
 
     function widgets() {
         var out = []
@@ -21,6 +23,18 @@ Item {
         out.sort(function (a, b) { return a.z - b.z })
         return out
     }
+
+    // The waveform chart is the one widget with a waveform item.
+    function count_charts() {
+        var n = 0
+        for (var i = 0; i < children.length; ++i) {
+            if (children[i].rbw !== undefined)
+                ++n
+        }
+        chart_count = n
+    }
+
+    onChildrenChanged: count_charts()
 
     function get_ctx() {
         return {

@@ -89,5 +89,17 @@ Item {
                 }
             }
         }
+
+        function test_range_strip_serves_tabs_with_a_chart() {
+            chart_tab()
+            verify(dashboard.shows_chart)
+            mouseClick(findChild(dashboard, "addTab"))
+            compare(dashboard.currentIndex, 1)
+            verify(!dashboard.shows_chart, "a new tab holds no chart")
+            mouseClick(findChild(panel, "addWidget_WaveChart"))
+            verify(dashboard.shows_chart)
+            mouseClick(findChild(dashboard, "tabButton0"))
+            verify(dashboard.shows_chart)
+        }
     }
 }
