@@ -26,7 +26,7 @@ Rectangle {
     color: Theme.window
 
     function add_tab(name) {
-        var tab = tabComponent.createObject(stack, { name: name || qsTr("仪表盘 ") + (tab_items.length + 1), host: host })
+        var tab = tabComponent.createObject(stack, { name: name || "", number: tab_items.length + 1, host: host })
         tab_items = tab_items.concat([tab])
         bar.currentIndex = tab_items.length - 1
         return tab
@@ -137,7 +137,7 @@ Rectangle {
                         TabButton {
                             id: tabButton
                             objectName: "tabButton" + index
-                            text: modelData.name
+                            text: modelData.title
                             width: implicitWidth + 24
                             implicitHeight: 30
                             contentItem: Text {
@@ -218,7 +218,7 @@ Rectangle {
             text: qsTr("重命名")
             onTriggered: {
                 renameDialog.tab_index = tabMenu.tab_index
-                renameField.text = view.tab_items[tabMenu.tab_index].name
+                renameField.text = view.tab_items[tabMenu.tab_index].title
                 renameDialog.open()
             }
         }

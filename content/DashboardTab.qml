@@ -6,7 +6,11 @@ import MyModules 1.0
 Item {
     id: tab
 
+    // The name the user gave; empty for a tab still called by its number, whose title
+    // then follows the interface language.
     property string name: ""
+    property int number: 1
+    readonly property string title: name !== "" ? name : qsTr("仪表盘 ") + number
     property string file_url: ""
     property bool locked: false
     property var bg: ({})
@@ -36,9 +40,22 @@ Item {
 
     onChildrenChanged: count_charts()
 
+    // A stored name that is the default title of a number, in the language the
+    // document was written in (Chinese, or the current one), makes the tab numbered.
+    function take_name(stored) {
+        var m = /^(.*) (\d+)$/.exec(stored)
+        if (m && (m[1] + " " === "仪表盘 " || m[1] + " " === qsTr("仪表盘 "))) {
+            name = ""
+            number = parseInt(m[2])
+        } else {
+            name = stored
+        }
+    }
+
     function get_ctx() {
         return {
             name: name,
+            number: number,
             widgets: widgets().map(function (w) { return w.get_widget_ctx() }),
             file_url: file_url,
             locked: locked,
@@ -49,8 +66,10 @@ Item {
     function set_ctx(ctx) {
         if (!ctx)
             return
+        if (typeof ctx.number === "number" && ctx.number >= 1)
+            number = Math.round(ctx.number)
         if (typeof ctx.name === "string")
-            name = ctx.name
+            take_name(ctx.name)
         if (typeof ctx.file_url === "string")
             file_url = ctx.file_url
         if (typeof ctx.locked === "boolean")

@@ -46,6 +46,10 @@ Item {
             dashboard.clear()
         }
 
+        function cleanupTestCase() {
+            dyntranslator.select_language(1)
+        }
+
         // A first run's tab: one chart filling it.
         function chart_tab() {
             var tab = dashboard.add_tab("")
@@ -100,6 +104,25 @@ Item {
             verify(dashboard.shows_chart)
             mouseClick(findChild(dashboard, "tabButton0"))
             verify(dashboard.shows_chart)
+        }
+
+        // Tabs saved with their default Chinese title, as a first run in Chinese writes
+        // them, read back under English.
+        function test_numbered_tabs_follow_the_language() {
+            dyntranslator.select_language(0)
+            dashboard.load_tabs({ tabs: [{ name: "仪表盘 1", widgets: [] }, { name: "Motor", widgets: [] }] })
+            mouseClick(findChild(dashboard, "addTab"))
+            var titles = []
+            for (var i = 0; i < 3; ++i)
+                titles.push(findChild(dashboard, "tabButton" + i).text)
+            compare(titles, ["Dashboard 1", "Motor", "Dashboard 3"])
+            var saved = dashboard.get_ctx().tabs
+            dyntranslator.select_language(1)
+            compare(findChild(dashboard, "tabButton0").text, "仪表盘 1")
+            dashboard.clear()
+            dashboard.load_tabs({ tabs: saved })
+            compare(findChild(dashboard, "tabButton2").text, "仪表盘 3")
+            compare(findChild(dashboard, "tabButton1").text, "Motor")
         }
     }
 }
