@@ -46,10 +46,6 @@ Item {
             dashboard.clear()
         }
 
-        function cleanupTestCase() {
-            dyntranslator.select_language(1)
-        }
-
         // A first run's tab: one chart filling it.
         function chart_tab() {
             var tab = dashboard.add_tab("")
@@ -106,23 +102,20 @@ Item {
             verify(dashboard.shows_chart)
         }
 
-        // Tabs saved with their default Chinese title, as a first run in Chinese writes
-        // them, read back under English.
-        function test_numbered_tabs_follow_the_language() {
-            dyntranslator.select_language(0)
+        // A tab saved under its default title is numbered, not named, so its title can
+        // follow the language (the end-to-end test reads it in English).
+        function test_numbered_tabs_keep_their_number() {
             dashboard.load_tabs({ tabs: [{ name: "仪表盘 1", widgets: [] }, { name: "Motor", widgets: [] }] })
             mouseClick(findChild(dashboard, "addTab"))
-            var titles = []
-            for (var i = 0; i < 3; ++i)
-                titles.push(findChild(dashboard, "tabButton" + i).text)
-            compare(titles, ["Dashboard 1", "Motor", "Dashboard 3"])
+            var titles = function () {
+                return [0, 1, 2].map(function (i) { return findChild(dashboard, "tabButton" + i).text })
+            }
+            compare(titles(), ["仪表盘 1", "Motor", "仪表盘 3"])
             var saved = dashboard.get_ctx().tabs
-            dyntranslator.select_language(1)
-            compare(findChild(dashboard, "tabButton0").text, "仪表盘 1")
+            compare(saved.map(function (t) { return t.name }), ["", "Motor", ""])
             dashboard.clear()
             dashboard.load_tabs({ tabs: saved })
-            compare(findChild(dashboard, "tabButton2").text, "仪表盘 3")
-            compare(findChild(dashboard, "tabButton1").text, "Motor")
+            compare(titles(), ["仪表盘 1", "Motor", "仪表盘 3"])
         }
     }
 }
