@@ -40,6 +40,15 @@ Item {
         datahub: datahub_global
     }
 
+    // A dashboard tab of its own for what must stay inside the tab.
+    Item {
+        id: smallTab
+        x: 40
+        y: 420
+        width: 500
+        height: 300
+    }
+
     ConsoleView {
         id: consoleView
         x: 700
@@ -200,6 +209,28 @@ Item {
             open_menu(chart)
             click_menu_entry(chart, "widgetDelete")
             verify(removed)
+        }
+
+        function test_settings_stay_inside_the_tab_data() {
+            return [
+                { tag: "gauge at the bottom", widget: "ValueGauge", x: 20, y: 180 },
+                { tag: "slider at the right", widget: "ValueSlider", x: 380, y: 40 },
+                { tag: "3D view at the bottom right", widget: "Attitude3D", x: 300, y: 150 }
+            ]
+        }
+
+        function test_settings_stay_inside_the_tab(data) {
+            var component = Qt.createComponent("file://" + myapp.widgets_path() + "/" + data.widget + "/"
+                                               + data.widget + ".qml")
+            var widget = createTemporaryObject(component, smallTab, { abs_x: data.x, abs_y: data.y })
+            open_menu(widget)
+            click_menu_entry(widget, "widgetMenuEntry0")
+            var popup = findChild(widget, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            var r = popup.contentItem.parent.mapToItem(smallTab, 0, 0, popup.width, popup.height)
+            verify(r.x >= 0 && r.y >= 0 && r.x + r.width <= smallTab.width + 0.5
+                   && r.y + r.height <= smallTab.height + 0.5, JSON.stringify(r))
+            popup.close()
         }
 
         function test_context_round_trip_data() {

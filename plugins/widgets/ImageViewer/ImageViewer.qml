@@ -66,20 +66,11 @@ WidgetFrame {
         font.pixelSize: Theme.smallFontSize
     }
 
-    Popup {
+    WidgetSettingsPopup {
         id: settingsPopup
         objectName: "settingsPopup"
-        x: Math.max(0, (root.width - width) / 2)
-        y: 24
-        width: Math.max(root.width - 16, 220)
-        modal: true
-        focus: true
-        padding: Theme.margin
-        background: Rectangle {
-            color: Theme.panelAlt
-            border.color: Theme.border
-            radius: Theme.radius
-        }
+        widget: root
+        min_width: 220
 
         GridLayout {
             anchors.fill: parent
