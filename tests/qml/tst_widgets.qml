@@ -233,6 +233,20 @@ Item {
             popup.close()
         }
 
+        // Before any picture arrives the viewer shows its own dark background, not the
+        // hub's light placeholder.
+        function test_image_viewer_without_pictures_keeps_the_theme() {
+            var viewer = create("ImageViewer")
+            viewer.channel = 9
+            mouseMove(area, 5, 5)
+            waitForRendering(viewer)
+            var shot = grabImage(viewer)
+            var background = Theme.field
+            var at = shot.pixel(viewer.width / 2, viewer.height / 2)
+            verify(Math.abs(at.r - background.r) < 0.05 && Math.abs(at.g - background.g) < 0.05
+                   && Math.abs(at.b - background.b) < 0.05, at + " instead of " + background)
+        }
+
         function test_context_round_trip_data() {
             return [
                 { tag: "CommandButton", changes: { cmd_name: "c2", cmd_position: [1, 1], caption: "run", arg_value: 2.5,
