@@ -4,8 +4,9 @@
 // `rects` ({x, y, w, h}): the first spot, row by row on a `step` grid from the top
 // left, that keeps a gap of `step` to all of them. A widget covering most of the tab,
 // such as the chart a first run starts with, is the others' background: when nothing
-// is free beside it, new widgets go over it, beside each other. When even that is
-// full, a cascade from the top left so the new widget still shows.
+// is free beside it, new widgets go over it, beside each other, clear of the band at
+// its top that holds its strip and, on a chart, the auto fit button. When even that is full, a cascade from
+// the top left so the new widget still shows.
 function freeSpot(rects, w, h, area_w, area_h, step) {
     function firstFree(list) {
         function overlaps(x, y) {
@@ -27,12 +28,22 @@ function freeSpot(rects, w, h, area_w, area_h, step) {
     var spot = firstFree(rects)
     if (spot)
         return spot
-    var front = rects.filter(function (r) { return r.w * r.h < area_w * area_h / 2 })
-    if (front.length < rects.length) {
+    var front = []
+    var backgrounds = 0
+    for (var i = 0; i < rects.length; ++i) {
+        var r = rects[i]
+        if (r.w * r.h < area_w * area_h / 2) {
+            front.push(r)
+        } else {
+            ++backgrounds
+            front.push({ x: r.x, y: r.y, w: r.w, h: 32 })
+        }
+    }
+    if (backgrounds > 0) {
         spot = firstFree(front)
         if (spot)
             return spot
     }
-    var offset = 2 * step * (1 + front.length % 8)
+    var offset = 2 * step * (1 + rects.length % 8)
     return { x: offset, y: offset }
 }

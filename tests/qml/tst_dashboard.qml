@@ -77,6 +77,12 @@ Item {
             }
             var added = tab.widgets().filter(function (w) { return w.rbw === undefined })
             compare(added.length, names.length)
+            // The chart's own strip and auto fit button stay in reach.
+            var chart = tab.widgets()[0]
+            var strip = findChild(chart, "widgetStrip")
+            var auto = findChild(chart, "autoButton")
+            added.push({ x: chart.x + strip.x, y: chart.y + strip.y, width: strip.width, height: strip.height })
+            added.push({ x: chart.x + auto.x, y: chart.y + auto.y, width: auto.width, height: auto.height })
             for (i = 0; i < added.length; ++i) {
                 var a = added[i]
                 verify(a.x >= 0 && a.y >= 0 && a.x + a.width <= tab.width && a.y + a.height <= tab.height,
