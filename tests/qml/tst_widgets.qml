@@ -32,6 +32,11 @@ Item {
         }
     }
 
+    QtObject {
+        id: lockedDashboard
+        property bool locked: true
+    }
+
     // A real link for what must travel: it takes the send buffer's commands on its tick
     // and echoes what it writes to the console, and with pictures on it feeds the hub
     // image frames.
@@ -127,6 +132,7 @@ Item {
                 tryCompare(demo, "connected", false, 5000)
             }
             sys_manager.connected = true
+            sys_manager.lock_source = null
             text_buffer.if_show_echo = true
         }
 
@@ -209,6 +215,34 @@ Item {
             open_menu(chart)
             click_menu_entry(chart, "widgetDelete")
             verify(removed)
+        }
+
+        // The lock freezes the layout, not the widgets' own settings.
+        function test_grip_and_menu_under_the_lock_data() {
+            return [
+                { tag: "unlocked", lock: null, deletable: true, position: [76, 62] },
+                { tag: "locked", lock: lockedDashboard, deletable: false, position: [20, 30] }
+            ]
+        }
+
+        function test_grip_and_menu_under_the_lock(data) {
+            sys_manager.lock_source = data.lock
+            var widget = create("ValueGauge")
+            open_menu(widget)
+            tryVerify(function () { return widget.menu.opened }, 2000)
+            compare(findChild(widget.menu.contentItem, "widgetDelete").enabled, data.deletable)
+            click_menu_entry(widget, "widgetMenuEntry0")
+            var popup = findChild(widget, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            popup.close()
+            tryVerify(function () { return !popup.visible }, 2000)
+            // In the window's terms: the grip moves with the widget it drags.
+            var grip = findChild(widget, "widgetMove").mapToItem(area, 4, 8)
+            mousePress(area, grip.x, grip.y)
+            mouseMove(area, grip.x + 20, grip.y + 10)
+            mouseMove(area, grip.x + 56, grip.y + 32)
+            mouseRelease(area, grip.x + 56, grip.y + 32)
+            compare([widget.abs_x, widget.abs_y], data.position)
         }
 
         function test_settings_stay_inside_the_tab_data() {
