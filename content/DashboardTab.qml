@@ -89,8 +89,9 @@ Item {
             list[i].destroy()
     }
 
-    // Widgets go first, each on its own: torn down only as children of the tab, their
-    // bindings would still run against items already gone.
+    // Widgets are the tab's children as items only, not as objects: destroying the tab
+    // alone would leave them without a parent, their bindings running on null until
+    // the collector takes them. So they go first, each on its own.
     function close() {
         clear()
         destroy()

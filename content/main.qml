@@ -172,7 +172,7 @@ MyWindow {
         var list = detached_windows
         detached_windows = []
         for (var i = 0; i < list.length; ++i)
-            list[i].destroy()
+            list[i].discard()
     }
 
     // Element 0 is the main tab view, each further one a detached window.

@@ -67,6 +67,22 @@ Item {
             wait(0)
         }
 
+        // Closed from its title bar, a detached window takes its tabs and widgets along.
+        function test_closing_a_detached_window() {
+            var component = Qt.createComponent("qrc:/content/DashboardWindow.qml")
+            var win = component.createObject(top, { widget_host: widgetHost })
+            win.show()
+            tryVerify(function () { return win.visible })
+            var tab = win.dashboard.add_tab("")
+            tryVerify(function () { return tab.width > 0 })
+            tab.add_widget("WaveChart", "inside", 0, 0)
+            tab.add_widget("ValueGauge", "custom", 300, 10)
+            var gone = false
+            win.Component.destruction.connect(function () { gone = true })
+            win.close()
+            tryVerify(function () { return gone }, 2000)
+        }
+
         function test_plus_puts_widgets_side_by_side() {
             var tab = chart_tab()
             var names = ["ValueGauge", "ValueSlider", "CommandButton", "ImageViewer"]
