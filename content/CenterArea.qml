@@ -45,6 +45,7 @@ SplitView {
             id: colorBar
             objectName: "colorBar"
             Layout.fillWidth: true
+            visible: dashboard.shows_chart
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import MyModules 1.0
+import "qrc:/content/logic/placement.js" as Placement
 
 // A tab view of dashboards: the main window's, or one of a detached window. Its
 // context is a "tabview" payload: the window's geometry (given by the owner), the
@@ -15,6 +16,8 @@ Rectangle {
     property string file_url: ""
     readonly property int currentIndex: bar.currentIndex
     readonly property var current_tab: currentIndex >= 0 && currentIndex < tab_items.length ? tab_items[currentIndex] : null
+    // Whether the shown tab holds a waveform chart, which the range strip serves.
+    readonly property bool shows_chart: current_tab ? current_tab.chart_count > 0 : false
     property bool locked: false
 
     signal open_requested()
@@ -23,10 +26,24 @@ Rectangle {
     color: Theme.window
 
     function add_tab(name) {
-        var tab = tabComponent.createObject(stack, { name: name || qsTr("仪表盘 ") + (tab_items.length + 1), host: host })
+        var tab = tabComponent.createObject(stack, { name: name || "", number: tab_items.length + 1, host: host })
         tab_items = tab_items.concat([tab])
         bar.currentIndex = tab_items.length - 1
         return tab
+    }
+
+    // A widget from the catalogue, at the first free place of the current tab (a new
+    // tab when there is none).
+    function add_widget(entry) {
+        var tab = current_tab || add_tab("")
+        var rects = tab.widgets().map(function (w) { return { x: w.x, y: w.y, w: w.width, h: w.height } })
+        var widget = tab.add_widget(entry.path, entry.type, 0, 0)
+        if (!widget)
+            return null
+        var spot = Placement.freeSpot(rects, widget.width, widget.height, tab.width, tab.height, 12)
+        widget.abs_x = spot.x
+        widget.abs_y = spot.y
+        return widget
     }
 
     function remove_tab(index) {
@@ -36,7 +53,7 @@ Rectangle {
         var rest = tab_items.slice()
         rest.splice(index, 1)
         tab_items = rest
-        tab.destroy()
+        tab.close()
         bar.currentIndex = Math.min(index, tab_items.length - 1)
     }
 
@@ -44,7 +61,7 @@ Rectangle {
         var old = tab_items
         tab_items = []
         for (var i = 0; i < old.length; ++i)
-            old[i].destroy()
+            old[i].close()
     }
 
     function is_empty() {
@@ -119,7 +136,8 @@ Rectangle {
                         model: view.tab_items
                         TabButton {
                             id: tabButton
-                            text: modelData.name
+                            objectName: "tabButton" + index
+                            text: modelData.title
                             width: implicitWidth + 24
                             implicitHeight: 30
                             contentItem: Text {
@@ -200,11 +218,12 @@ Rectangle {
             text: qsTr("重命名")
             onTriggered: {
                 renameDialog.tab_index = tabMenu.tab_index
-                renameField.text = view.tab_items[tabMenu.tab_index].name
+                renameField.text = view.tab_items[tabMenu.tab_index].title
                 renameDialog.open()
             }
         }
         MenuItem {
+            objectName: "closeTab"
             text: qsTr("关闭标签")
             onTriggered: view.remove_tab(tabMenu.tab_index)
         }

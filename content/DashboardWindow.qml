@@ -34,7 +34,13 @@ Window {
         }
     }
 
-    onClosing: win.destroy()
+    // The tabs and their widgets go with the window.
+    function discard() {
+        dashboard.clear()
+        win.destroy()
+    }
+
+    onClosing: discard()
 
     Dashboard {
         id: dashboard

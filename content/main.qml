@@ -11,7 +11,6 @@ import mine.qt.MyTools 1.0
 import mine.qt.ThreeTools 1.0
 import MyModules 1.0
 import "logic/contextdoc.js" as ContextDoc
-import "logic/placement.js" as Placement
 
 MyWindow {
     id: root
@@ -173,7 +172,7 @@ MyWindow {
         var list = detached_windows
         detached_windows = []
         for (var i = 0; i < list.length; ++i)
-            list[i].destroy()
+            list[i].discard()
     }
 
     // Element 0 is the main tab view, each further one a detached window.
@@ -272,17 +271,8 @@ MyWindow {
         }
     }
 
-    // The widget goes to the first free place of the current tab.
     function add_widget(entry) {
-        var view = centerArea.dashboard
-        var tab = view.current_tab || view.add_tab("")
-        var rects = tab.widgets().map(function (w) { return { x: w.x, y: w.y, w: w.width, h: w.height } })
-        var widget = tab.add_widget(entry.path, entry.type, 0, 0)
-        if (!widget)
-            return
-        var spot = Placement.freeSpot(rects, widget.width, widget.height, tab.width, tab.height, 12)
-        widget.abs_x = spot.x
-        widget.abs_y = spot.y
+        centerArea.dashboard.add_widget(entry)
     }
 
     function list_pictures() {

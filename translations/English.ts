@@ -465,10 +465,6 @@
 <context>
     <name>Dashboard</name>
     <message>
-        <source>仪表盘 </source>
-        <translation>Dashboard </translation>
-    </message>
-    <message>
         <source>新建标签</source>
         <translation>New tab</translation>
     </message>
@@ -519,6 +515,13 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardTab</name>
+    <message>
+        <source>仪表盘 </source>
+        <translation>Dashboard </translation>
     </message>
 </context>
 <context>
@@ -1160,6 +1163,10 @@
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>控件菜单</source>
+        <translation>Widget menu</translation>
     </message>
 </context>
 <context>

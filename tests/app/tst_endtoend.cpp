@@ -1,5 +1,6 @@
 #include "configstore.h"
 #include "datahub.h"
+#include "documentwarnings.h"
 #include "startup.h"
 #include "temphome.h"
 
@@ -9,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private slots:
     {
         QVERIFY(home_.isValid());
         qApp->setQuitOnLastWindowClosed(false);
+        DocumentWarnings::install();
     }
 
     void init() { QDir(configRoot()).removeRecursively(); }
@@ -169,6 +172,32 @@ private slots:
         window()->close();
     }
 
+    // The tab a first run in Chinese saved under its default title, read by a run in
+    // English: it is numbered like the tabs added now, and the range strip under the
+    // dashboards serves only the tabs that hold a chart.
+    void numberedTabsFollowTheLanguage()
+    {
+        QVERIFY(QDir().mkpath(contextDir()));
+        QFile tabs(contextDir() + "/pexo+.tabviews.json");
+        QVERIFY(tabs.open(QIODevice::WriteOnly));
+        tabs.write(R"({"type":"tabviews","vnumber":140,"ctx":[{"tabs":[{"name":"仪表盘 1","widgets":[)"
+                   R"({"path":"WaveChart","type":"inside","ctx":{}}]}]}]})");
+        tabs.close();
+        QFile language(ConfigStore::configDirPath() + "/language");
+        QVERIFY(language.open(QIODevice::WriteOnly));
+        language.write("English");
+        language.close();
+
+        Startup run(qApp);
+        QVERIFY(start(run));
+        QCOMPARE(textOf("tabButton0"), QString("Dashboard 1"));
+        QVERIFY(find("colorBar")->property("visible").toBool());
+        click("addTab");
+        QTRY_COMPARE(textOf("tabButton1"), QString("Dashboard 2"));
+        QTRY_VERIFY(!find("colorBar")->property("visible").toBool());
+        window()->close();
+    }
+
     void aRunWithoutSamplesLeavesNoRecord()
     {
         {
@@ -199,6 +228,34 @@ private:
         if (!object)
             qFatal("no object named %s", name);
         return object;
+    }
+
+    // The shown item of that name: delegates of views and bars are no QObject
+    // children of the window, only items in its scene.
+    static QQuickItem *findItem(QQuickItem *under, const QString &name)
+    {
+        for (QQuickItem *child : under->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QString textOf(const char *name) const
+    {
+        QQuickItem *item = findItem(window()->contentItem(), QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // A left click in the middle of the named item, through the window.
+    void click(const char *name)
+    {
+        auto *item = qobject_cast<QQuickItem *>(find(name));
+        QVERIFY(item && item->isVisible());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
     void call(const char *method, const QVariant &arg)

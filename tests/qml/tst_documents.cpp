@@ -1,12 +1,16 @@
+#include "colorimageprovider.h"
 #include "dataengineloader.h"
 #include "datahub.h"
+#include "documentwarnings.h"
 #include "dyntranslator.h"
 #include "glprobe.h"
+#include "imageprovider.h"
 #include "myapplication.h"
 #include "qmltypes.h"
 
 #include <QApplication>
 #include <QObject>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -52,8 +56,12 @@ public slots:
         context->setContextProperty(QStringLiteral("datahub_global"), datahub_.get());
         context->setContextProperty(QStringLiteral("dyntranslator"), translator_.get());
         context->setContextProperty(QStringLiteral("myapp"), myapp_.get());
+        // Each test file has an engine of its own, and an engine owns its providers.
+        engine->addImageProvider(QStringLiteral("data"), new ImageProvider(datahub_.get()));
+        engine->addImageProvider(QStringLiteral("color"), new ColorImageProvider);
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->addImportPath(QStringLiteral("qrc:/MyModules"));
+        guardDocumentWarnings(engine);
     }
 
     void cleanupTestCase()
@@ -63,6 +71,24 @@ public slots:
     }
 
 private:
+    // The test log, and with it the test framework's message handler, starts with the
+    // first test case; starting it here puts the warning guard on top of that handler
+    // before the first document is loaded. A test result object does what a test case
+    // would do, and logging starts only once.
+    void guardDocumentWarnings(QQmlEngine *engine)
+    {
+        if (guarded_)
+            return;
+        QQmlComponent component(engine);
+        component.setData("import QtTest 1.15\nTestResult {}", QUrl());
+        std::unique_ptr<QObject> result(component.create());
+        if (!result || !QMetaObject::invokeMethod(result.get(), "startLogging"))
+            qFatal("the test log cannot be started: %s", qPrintable(component.errorString()));
+        DocumentWarnings::install();
+        guarded_ = true;
+    }
+
+    bool guarded_ = false;
     QTemporaryDir home_;
     std::unique_ptr<DataHub> datahub_;
     std::unique_ptr<DynTranslator> translator_;

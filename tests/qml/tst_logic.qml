@@ -164,7 +164,12 @@ TestCase {
             { tag: "beside the first", rects: [{ x: 10, y: 10, w: 100, h: 50 }], expected: { x: 120, y: 10 } },
             { tag: "next row when the row is full",
               rects: [{ x: 10, y: 10, w: 100, h: 50 }, { x: 110, y: 0, w: 200, h: 60 }], expected: { x: 10, y: 70 } },
-            { tag: "full tab cascades", rects: [{ x: 0, y: 0, w: 300, h: 200 }], expected: { x: 20, y: 20 } }
+            { tag: "over a chart filling the tab, below its top band", rects: [{ x: 0, y: 0, w: 300, h: 200 }],
+              expected: { x: 10, y: 50 } },
+            { tag: "beside the first over that chart",
+              rects: [{ x: 0, y: 0, w: 300, h: 200 }, { x: 10, y: 50, w: 100, h: 50 }], expected: { x: 120, y: 50 } },
+            { tag: "full tab cascades", rects: [{ x: 0, y: 0, w: 300, h: 95 }, { x: 0, y: 105, w: 300, h: 95 }],
+              expected: { x: 60, y: 60 } }
         ]
     }
 

@@ -32,12 +32,26 @@ Item {
         }
     }
 
+    QtObject {
+        id: lockedDashboard
+        property bool locked: true
+    }
+
     // A real link for what must travel: it takes the send buffer's commands on its tick
     // and echoes what it writes to the console, and with pictures on it feeds the hub
     // image frames.
     DebugDemo {
         id: demo
         datahub: datahub_global
+    }
+
+    // A dashboard tab of its own for what must stay inside the tab.
+    Item {
+        id: smallTab
+        x: 40
+        y: 420
+        width: 500
+        height: 300
     }
 
     ConsoleView {
@@ -118,7 +132,153 @@ Item {
                 tryCompare(demo, "connected", false, 5000)
             }
             sys_manager.connected = true
+            sys_manager.lock_source = null
             text_buffer.if_show_echo = true
+        }
+
+        // The pointer enters from the empty part of the test window.
+        function hover(widget, x, y) {
+            mouseMove(area, 5, 5)
+            mouseMove(widget, x, y)
+        }
+
+        function open_menu(widget) {
+            hover(widget, widget.width / 2, widget.height / 2)
+            var strip = findChild(widget, "widgetStrip")
+            verify(strip.visible, "the strip shows over the middle of the widget")
+            mouseClick(findChild(widget, "widgetMenu"))
+        }
+
+        // The menu's entries live in its list in the window's overlay.
+        function click_menu_entry(widget, name) {
+            tryVerify(function () { return widget.menu.opened }, 2000)
+            var entry = findChild(widget.menu.contentItem, name)
+            verify(entry, name)
+            tryVerify(function () { return entry.visible && entry.width > 0 }, 2000)
+            mouseClick(entry)
+        }
+
+        function test_settings_entry_opens_the_settings_data() {
+            return [{ tag: "ValueGauge" }, { tag: "ValueSlider" }, { tag: "CommandButton" }, { tag: "ImageViewer" },
+                    { tag: "Attitude3D" }]
+        }
+
+        function test_settings_entry_opens_the_settings(data) {
+            var widget = create(data.tag)
+            open_menu(widget)
+            click_menu_entry(widget, "widgetMenuEntry0")
+            var popup = findChild(widget, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            popup.close()
+        }
+
+        // Over a control inside the widget (the slider, a button, the 3D view) as much
+        // as over its empty parts and its edge.
+        function test_strip_shows_while_the_pointer_is_over_the_widget_data() {
+            return [
+                { tag: "slider middle", widget: "ValueSlider", x: 0.5, y: 0.6, shown: true },
+                { tag: "button middle", widget: "CommandButton", x: 0.5, y: 0.6, shown: true },
+                { tag: "3D view", widget: "Attitude3D", x: 0.5, y: 0.5, shown: true },
+                { tag: "bottom edge", widget: "ValueGauge", x: 0.3, y: 0.98, shown: true },
+                { tag: "outside", widget: "ValueGauge", x: 1.1, y: 0.5, shown: false }
+            ]
+        }
+
+        function test_strip_shows_while_the_pointer_is_over_the_widget(data) {
+            var widget = create(data.widget)
+            var strip = findChild(widget, "widgetStrip")
+            hover(widget, widget.width * data.x, widget.height * data.y)
+            compare(strip.visible, data.shown)
+            mouseMove(area, 5, 5)
+            verify(!strip.visible, "gone once the pointer leaves")
+        }
+
+        function test_strip_keeps_off_the_chart_controls_and_deletes_from_its_menu() {
+            var component = Qt.createComponent("qrc:/content/WaveChart.qml")
+            var chart = createTemporaryObject(component, area, { abs_x: 20, abs_y: 30 })
+            hover(chart, chart.width / 2, chart.height / 2)
+            var strip = findChild(chart, "widgetStrip")
+            var auto = findChild(chart, "autoButton")
+            verify(strip.visible && auto.visible)
+            var s = strip.mapToItem(area, 0, 0, strip.width, strip.height)
+            var a = auto.mapToItem(area, 0, 0, auto.width, auto.height)
+            verify(s.x + s.width < a.x || a.x + a.width < s.x || s.y + s.height < a.y || a.y + a.height < s.y,
+                   "strip " + JSON.stringify(s) + " over auto fit " + JSON.stringify(a))
+            // Auto fit still takes its click with the strip shown.
+            var locked = auto.locked
+            mouseClick(auto)
+            compare(auto.locked, !locked)
+            compare(findChild(chart, "widgetClose"), null, "no delete button beside the chart's controls")
+
+            var removed = false
+            chart.removing.connect(function () { removed = true })
+            open_menu(chart)
+            click_menu_entry(chart, "widgetDelete")
+            verify(removed)
+        }
+
+        // The lock freezes the layout, not the widgets' own settings.
+        function test_grip_and_menu_under_the_lock_data() {
+            return [
+                { tag: "unlocked", lock: null, deletable: true, position: [76, 62] },
+                { tag: "locked", lock: lockedDashboard, deletable: false, position: [20, 30] }
+            ]
+        }
+
+        function test_grip_and_menu_under_the_lock(data) {
+            sys_manager.lock_source = data.lock
+            var widget = create("ValueGauge")
+            open_menu(widget)
+            tryVerify(function () { return widget.menu.opened }, 2000)
+            compare(findChild(widget.menu.contentItem, "widgetDelete").enabled, data.deletable)
+            click_menu_entry(widget, "widgetMenuEntry0")
+            var popup = findChild(widget, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            popup.close()
+            tryVerify(function () { return !popup.visible }, 2000)
+            // In the window's terms: the grip moves with the widget it drags.
+            var grip = findChild(widget, "widgetMove").mapToItem(area, 4, 8)
+            mousePress(area, grip.x, grip.y)
+            mouseMove(area, grip.x + 20, grip.y + 10)
+            mouseMove(area, grip.x + 56, grip.y + 32)
+            mouseRelease(area, grip.x + 56, grip.y + 32)
+            compare([widget.abs_x, widget.abs_y], data.position)
+        }
+
+        function test_settings_stay_inside_the_tab_data() {
+            return [
+                { tag: "gauge at the bottom", widget: "ValueGauge", x: 20, y: 180 },
+                { tag: "slider at the right", widget: "ValueSlider", x: 380, y: 40 },
+                { tag: "3D view at the bottom right", widget: "Attitude3D", x: 300, y: 150 }
+            ]
+        }
+
+        function test_settings_stay_inside_the_tab(data) {
+            var component = Qt.createComponent("file://" + myapp.widgets_path() + "/" + data.widget + "/"
+                                               + data.widget + ".qml")
+            var widget = createTemporaryObject(component, smallTab, { abs_x: data.x, abs_y: data.y })
+            open_menu(widget)
+            click_menu_entry(widget, "widgetMenuEntry0")
+            var popup = findChild(widget, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            var r = popup.contentItem.parent.mapToItem(smallTab, 0, 0, popup.width, popup.height)
+            verify(r.x >= 0 && r.y >= 0 && r.x + r.width <= smallTab.width + 0.5
+                   && r.y + r.height <= smallTab.height + 0.5, JSON.stringify(r))
+            popup.close()
+        }
+
+        // Before any picture arrives the viewer shows its own dark background, not the
+        // hub's light placeholder.
+        function test_image_viewer_without_pictures_keeps_the_theme() {
+            var viewer = create("ImageViewer")
+            viewer.channel = 9
+            mouseMove(area, 5, 5)
+            waitForRendering(viewer)
+            var shot = grabImage(viewer)
+            var background = Theme.field
+            var at = shot.pixel(viewer.width / 2, viewer.height / 2)
+            verify(Math.abs(at.r - background.r) < 0.05 && Math.abs(at.g - background.g) < 0.05
+                   && Math.abs(at.b - background.b) < 0.05, at + " instead of " + background)
         }
 
         function test_context_round_trip_data() {

@@ -17,6 +17,7 @@ WidgetFrame {
     // Stretched to the frame, or fitted with its proportions kept.
     property bool stretch: false
     readonly property alias image: picture
+    readonly property bool has_image: channel < image_count
 
     abs_width: 320
     abs_height: 240
@@ -50,6 +51,9 @@ WidgetFrame {
         objectName: "picture"
         anchors.fill: parent
         anchors.margins: 2
+        // Without a picture the hub hands out a light placeholder, which would glare
+        // in a dark theme; the widget's own background shows instead.
+        visible: root.has_image
         cache: false
         smooth: true
         fillMode: root.stretch ? Image.Stretch : Image.PreserveAspectFit
@@ -60,25 +64,17 @@ WidgetFrame {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 6
-        text: root.channel < root.image_count ? qsTr("图像通道 %1").arg(root.channel)
+        text: root.has_image ? qsTr("图像通道 %1").arg(root.channel)
                                               : qsTr("图像通道 %1（无图像）").arg(root.channel)
         color: Theme.textDim
         font.pixelSize: Theme.smallFontSize
     }
 
-    Popup {
+    WidgetSettingsPopup {
         id: settingsPopup
-        x: Math.max(0, (root.width - width) / 2)
-        y: 24
-        width: Math.max(root.width - 16, 220)
-        modal: true
-        focus: true
-        padding: Theme.margin
-        background: Rectangle {
-            color: Theme.panelAlt
-            border.color: Theme.border
-            radius: Theme.radius
-        }
+        objectName: "settingsPopup"
+        widget: root
+        min_width: 220
 
         GridLayout {
             anchors.fill: parent

@@ -156,19 +156,11 @@ WidgetFrame {
         font.pixelSize: Theme.smallFontSize
     }
 
-    Popup {
+    WidgetSettingsPopup {
         id: settingsPopup
-        x: Math.max(0, (root.width - width) / 2)
-        y: 24
-        width: Math.max(root.width - 16, 240)
-        modal: true
-        focus: true
-        padding: Theme.margin
-        background: Rectangle {
-            color: Theme.panelAlt
-            border.color: Theme.border
-            radius: Theme.radius
-        }
+        objectName: "settingsPopup"
+        widget: root
+        min_width: 240
         onOpened: {
             channelCombo.model = Logic.channelNames(root.hub.names, root.hub.num_lines)
             channelCombo.currentIndex = root.channel < channelCombo.count ? root.channel : -1

@@ -154,19 +154,11 @@ WidgetFrame {
         }
     }
 
-    Popup {
+    WidgetSettingsPopup {
         id: settingsPopup
-        x: Math.max(0, (root.width - width) / 2)
-        y: 24
-        width: Math.max(root.width - 16, 260)
-        modal: true
-        focus: true
-        padding: Theme.margin
-        background: Rectangle {
-            color: Theme.panelAlt
-            border.color: Theme.border
-            radius: Theme.radius
-        }
+        objectName: "settingsPopup"
+        widget: root
+        min_width: 260
         onOpened: commandCombo.currentIndex = Logic.indexOfCommand(root.commands, root.command) + 1
 
         GridLayout {
