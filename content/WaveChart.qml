@@ -48,6 +48,9 @@ WidgetFrame {
     readonly property int axis_height: axis_x_hidden ? 0 : font_size + 14
 
     property var channel_names: []
+    // The listed channels as a plain array: menus and repeaters take no model from
+    // the waveform item's own list type.
+    readonly property var listed_channels: rbw.line_index_list.slice()
     property var drawn_channels: []
     // Per drawn channel of a bar chart: { value, y } of its bar in the last frame.
     property var bar_labels: []
@@ -566,6 +569,7 @@ WidgetFrame {
 
     ChartMenu {
         id: chartMenu
+        objectName: "chartMenu"
         chart: chart
     }
 }

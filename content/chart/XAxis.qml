@@ -348,7 +348,7 @@ Item {
     CursorMenu {
         id: cursorMenu
         axis: axis
-        channels: axis.rbw ? axis.rbw.line_index_list : []
+        channels: axis.chart ? axis.chart.listed_channels : []
         names: axis.chart ? axis.chart.channel_names : []
     }
 }

@@ -13,7 +13,9 @@ Item {
     SysManager {
         id: sys_manager
         color_bar: bar
+        color_dialog: picker
     }
+    ColorPickerPopup { id: picker }
 
     LinkPanel {
         id: panel
@@ -62,8 +64,8 @@ Item {
 
         function choose_engine(name) {
             var combo = findChild(panel, "engineCombo")
+            tryVerify(function () { return combo.find(name) >= 0 }, 5000, "engine " + name + " is installed")
             var index = combo.find(name)
-            verify(index >= 0, "engine " + name + " is installed")
             combo.currentIndex = index
             combo.activated(index)
         }
@@ -75,6 +77,60 @@ Item {
             var made = component.createObject(tab, { abs_x: 20, abs_y: 420 })
             verify(made)
             return made
+        }
+
+        // The hub lists at least `n` channels, from the demo link.
+        function ensure_channels(n) {
+            if (hub.num_lines < n) {
+                choose_engine("VuraDadiz")
+                panel.open_or_close()
+                tryVerify(function () { return hub.num_lines >= n }, 5000, "the demo link lists its channels")
+                panel.open_or_close()
+                tryCompare(panel, "connected", false)
+            }
+            // The hub announces its channels from the link's thread.
+            tryVerify(function () { return chart.rbw.num_lines >= n }, 5000, "the chart lists them")
+        }
+
+        // Opens the chart menu with a right click on the plot, then each submenu of
+        // `path` (their objectNames) by clicking the entry that carries it.
+        function open_chart_menu(path) {
+            var menu = findChild(chart, "chartMenu")
+            mouseClick(chart.rbw, 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            for (var p = 0; p < path.length; ++p) {
+                var sub = findChild(chart, path[p])
+                var entry = null
+                for (var i = 0; i < menu.count && !entry; ++i) {
+                    if (menu.itemAt(i).subMenu === sub)
+                        entry = menu.itemAt(i)
+                }
+                verify(entry, path[p] + " has an entry")
+                pick(entry)
+                tryCompare(sub, "opened", true)
+                menu = sub
+            }
+            return menu
+        }
+
+        // A menu entry as a person picks it: the pointer comes to rest on it first.
+        function pick(item) {
+            mouseMove(item)
+            waitForRendering(item)
+            mouseClick(item)
+        }
+
+        // Types `text` into the shared colour dialog and accepts it.
+        function choose_color(text) {
+            tryCompare(picker, "opened", true)
+            var field = findChild(picker.contentItem, "colorField")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+            mouseClick(findChild(picker.contentItem, "colorAccept"))
+            tryCompare(picker, "opened", false)
         }
 
         function elements_of(axis) {
@@ -265,6 +321,54 @@ Item {
             verify(!first.highlighted)
             axis.remove_element(second)
             verify(!first.highlighted, "removing a selected cursor clears the selection")
+        }
+
+        function test_x_axis_menu_switches_to_a_channel_and_back() {
+            ensure_channels(3)
+            var channels = open_chart_menu(["xAxisMenu", "xChannelMenu"])
+            compare(channels.count, chart.rbw.num_lines, "one entry per listed channel")
+            compare(channels.itemAt(2).text, chart.channel_names[2])
+            pick(channels.itemAt(2))
+            verify(chart.xy_mode)
+            compare(chart.rbw.two_d_mode, true)
+            compare(chart.rbw.axis_x_index, 2)
+            verify(chart.axis_x_wave2.visible && !chart.axis_x_wave.visible, "the 2-D axis is shown")
+            tryCompare(findChild(chart, "chartMenu"), "opened", false)
+
+            // 2-D cursors come from the axis now shown.
+            var axis = chart.axis_x_wave2
+            mouseDoubleClickSequence(axis, chart.plot_width / 2, axis.height / 2)
+            compare(elements_of(axis).length, 1)
+            compare(elements_of(axis)[0].type, 1)
+
+            channels = open_chart_menu(["xAxisMenu", "xChannelMenu"])
+            verify(channels.itemAt(2).checked, "the chosen channel is marked")
+            channels.close()
+            open_chart_menu(["xAxisMenu"])
+            pick(findChild(chart, "useTimeAxis"))
+            verify(!chart.xy_mode)
+            verify(chart.axis_x_wave.visible)
+            open_chart_menu(["xAxisMenu"])
+            verify(findChild(chart, "useTimeAxis").checked)
+            findChild(chart, "chartMenu").close()
+        }
+
+        function test_line_colour_menu_recolours_a_channel_and_the_marks() {
+            ensure_channels(2)
+            var before = hub.color(1)
+            var colors = open_chart_menu(["lineColorMenu"])
+            compare(colors.itemAt(1).text, chart.channel_names[1])
+            pick(colors.itemAt(1))
+            choose_color("#12ab34")
+            verify(Qt.colorEqual(hub.color(1), "#12ab34"), "the channel's colour reached the hub")
+            verify(!Qt.colorEqual(hub.color(0), "#12ab34"), "the other channels keep theirs")
+
+            open_chart_menu(["lineColorMenu"])
+            pick(findChild(chart, "markColor"))
+            choose_color("#abcdef")
+            verify(Qt.colorEqual(chart.theme.lineColor, "#abcdef"))
+            verify(Qt.colorEqual(chart.mp.measure_color, "#abcdef"))
+            hub.set_color(1, before)
         }
 
         function test_context_round_trips_through_a_fresh_chart() {
