@@ -442,6 +442,8 @@ WidgetFrame {
         circle_radius: rbw.line_width + 4
         font_pixel_size: chartMenu.all_font_on.checked ? chart.font_size : Theme.fontSize
         measure_color: chart.theme.lineColor
+        label_background: Qt.rgba(Theme.panel.r, Theme.panel.g, Theme.panel.b, 0.85)
+        label_color: Theme.text
         visible: rbw.num_lines > 0 && (!chart.settings_obj || chart.settings_obj.settings_model.count > 0)
     }
 
