@@ -140,3 +140,24 @@ function switchKind(kinds, name, on) {
 function sampleShift(pixels, width, samples) {
     return Math.round(pixels / Math.max(width, 1) * samples)
 }
+
+// Whether a label from `left` to `left + width` comes within `gap` pixels of one of
+// `spans` ({ left, right }, the labels of the cursors on the same axis).
+function overlapsAny(left, width, spans, gap) {
+    for (var i = 0; i < spans.length; ++i) {
+        if (left < spans[i].right + gap && left + width + gap > spans[i].left)
+            return true
+    }
+    return false
+}
+
+// The y of value label `j` of `count` divisions on an axis `height` high, centred on
+// its division but kept inside the band from fraction `from` to `to` of the height
+// that this axis labels, so that two axes sharing the strip meet without overlapping.
+function valueLabelY(j, count, height, label_height, from, to) {
+    var y = j * height / Math.max(count, 1) - label_height / 2
+    var top = from * height
+    var bottom = to * height - label_height
+    return Math.max(top, Math.min(bottom, y))
+}
+

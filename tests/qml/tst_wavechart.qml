@@ -549,5 +549,37 @@ Item {
         function test_value_labels_show_the_step(data) {
             compare(ChartWindow.decimalsFor(data.range, data.count), data.decimals)
         }
+
+        function test_tick_labels_stand_aside_for_cursor_labels_data() {
+            var cursors = [{ left: 100, right: 140 }, { left: 300, right: 330 }]
+            return [
+                { tag: "far from every cursor", left: 200, width: 30, spans: cursors, covered: false },
+                { tag: "under a cursor label", left: 110, width: 20, spans: cursors, covered: true },
+                { tag: "reaching into one from the left", left: 70, width: 28, spans: cursors, covered: true },
+                { tag: "just clear on the right", left: 144, width: 30, spans: cursors, covered: false },
+                { tag: "around a narrow one", left: 290, width: 60, spans: cursors, covered: true },
+                { tag: "no cursors", left: 110, width: 20, spans: [], covered: false }
+            ]
+        }
+
+        function test_tick_labels_stand_aside_for_cursor_labels(data) {
+            compare(ChartWindow.overlapsAny(data.left, data.width, data.spans, 4), data.covered)
+        }
+
+        function test_value_labels_stay_in_their_band_data() {
+            // 10 divisions of a 200-pixel strip, labels 14 high.
+            return [
+                { tag: "top label of a full axis", j: 0, from: 0, to: 1, y: 0 },
+                { tag: "middle label of a full axis", j: 5, from: 0, to: 1, y: 93 },
+                { tag: "bottom label of a full axis", j: 10, from: 0, to: 1, y: 186 },
+                { tag: "waveform's lowest label sits above the middle", j: 5, from: 0, to: 0.5, y: 86 },
+                { tag: "lower chart's top label sits below it", j: 5, from: 0.5, to: 1, y: 100 },
+                { tag: "next label of the lower chart", j: 6, from: 0.5, to: 1, y: 113 }
+            ]
+        }
+
+        function test_value_labels_stay_in_their_band(data) {
+            compare(ChartWindow.valueLabelY(data.j, 10, 200, 14, data.from, data.to), data.y)
+        }
     }
 }
