@@ -52,8 +52,8 @@ WidgetFrame {
     // the waveform item's own list type.
     readonly property var listed_channels: rbw.line_index_list.slice()
     property var drawn_channels: []
-    // Per drawn channel of a bar chart: { value, y } of its bar in the last frame.
-    property var bar_labels: []
+    // Per drawn channel of a bar chart: the value its bar shows in the coming frame.
+    readonly property var bar_labels: kind_bar ? rbw.bar_values.slice() : []
 
     // Saved under their own keys.
     readonly property var axis_x_wave: timeAxis
@@ -156,20 +156,11 @@ WidgetFrame {
 
     function refresh_bars() {
         var drawn = []
-        var labels = []
         for (var p = 0; p < rbw.num_lines; ++p) {
-            if (!rbw.visible(p))
-                continue
-            drawn.push(rbw.index(p))
-            if (kind_bar) {
-                var values = rbw.bar_datas(p)
-                var ys = rbw.bar_y_pixels(p)
-                if (values.length > 0)
-                    labels.push({ value: values[0], y: ys.length > 0 ? ys[0] : 0, channel: rbw.index(p) })
-            }
+            if (rbw.visible(p))
+                drawn.push(rbw.index(p))
         }
         drawn_channels = drawn
-        bar_labels = labels
     }
 
     function on_frame() {
@@ -453,9 +444,10 @@ WidgetFrame {
         Text {
             readonly property real slot: chart.plot_width / Math.max(chart.bar_labels.length, 1)
             x: ChartWindow.labelX((index + 0.5) * slot, width, chart.plot_width)
-            y: Math.max(0, Math.min(rbw.height - height, modelData.y - height))
-            text: modelData.value.toFixed(ChartWindow.decimalsFor(valueAxis.top_value - valueAxis.bottom_value,
-                                                                   rbw.y_axis_num))
+            y: ChartWindow.barLabelY(modelData, rbw.top_value, rbw.bottom_value, rbw.barchart_base_index / 10,
+                                     rbw.height, height)
+            text: modelData.toFixed(ChartWindow.decimalsFor(valueAxis.top_value - valueAxis.bottom_value,
+                                                             rbw.y_axis_num))
             color: Theme.text
             font.pixelSize: chart.font_size
         }

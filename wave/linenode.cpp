@@ -126,7 +126,7 @@ void LineNode::updateBarNode(WaveFrame &frame)
         bar_ = std::make_unique<BarNode>();
         bar_->set_datas_count(1);
     }
-    bar_->set_data(0, current_value);
+    bar_->set_data(0, s.bar_values.value(channel, current_value));
     const double width = frame.lines.hspan / frame.visible_count;
     const QRectF rect(visible_ordinal * width - 1.0, -1.0, width, frame.lines.vspan);
     bar_->render(frame, rect, color, float(s.top_value), float(s.bottom_value), s.barchart_base_index / 10.0f,

@@ -161,3 +161,13 @@ function valueLabelY(j, count, height, label_height, from, to) {
     return Math.max(top, Math.min(bottom, y))
 }
 
+// The y of a bar's value label `label_height` high: beyond the bar's end, above it for
+// a bar growing up from the base line (at fraction `base` of the height from the top)
+// and below it for one growing down, kept inside the plot. The end is where the bar
+// chart draws it: `top` at the top edge, `bottom` at the bottom edge.
+function barLabelY(value, top, bottom, base, height, label_height) {
+    var span = top - bottom
+    var end = span === 0 ? 0 : (top - value) / span * height
+    var y = end < base * height ? end - label_height : end
+    return Math.max(0, Math.min(height - label_height, y))
+}

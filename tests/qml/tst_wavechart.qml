@@ -581,5 +581,21 @@ Item {
         function test_value_labels_stay_in_their_band(data) {
             compare(ChartWindow.valueLabelY(data.j, 10, 200, 14, data.from, data.to), data.y)
         }
+
+        function test_bar_labels_sit_beyond_the_bar_end_data() {
+            // A 200-pixel plot from 10 (top) to -10 (bottom), labels 14 high.
+            return [
+                { tag: "a bar up from the middle", value: 5, base: 0.5, y: 36 },
+                { tag: "a bar down from the middle", value: -5, base: 0.5, y: 150 },
+                { tag: "a bar up from the bottom", value: -5, base: 1, y: 136 },
+                { tag: "a full bar keeps its label in the plot", value: 10, base: 1, y: 0 },
+                { tag: "a bar down to the bottom", value: -10, base: 0, y: 186 },
+                { tag: "beyond the range", value: 30, base: 1, y: 0 }
+            ]
+        }
+
+        function test_bar_labels_sit_beyond_the_bar_end(data) {
+            compare(ChartWindow.barLabelY(data.value, 10, -10, data.base, 200, 14), data.y)
+        }
     }
 }
