@@ -171,8 +171,14 @@ WidgetFrame {
                 axis2d.left_index = rbw.axis_x_begin
                 axis2d.right_index = rbw.axis_x_end
             }
-            if (kind_histog || kind_freq)
+            if (kind_histog || kind_freq) {
                 rbw.autoBar()
+                // The tallest bar stays below the top edge, where it would look cut off.
+                if (kind_histog)
+                    rbw.histog_top_value = ChartWindow.barHeadroom(rbw.histog_top_value, true)
+                if (kind_freq)
+                    rbw.freq_top_value = ChartWindow.barHeadroom(rbw.freq_top_value, false)
+            }
             if (kind_histog && rbw.max_value >= rbw.min_value) {
                 // The newest maximum belongs in the last bin, not past it.
                 var span = rbw.max_value - rbw.min_value

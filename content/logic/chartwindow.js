@@ -171,3 +171,11 @@ function barLabelY(value, top, bottom, base, height, label_height) {
     var y = end < base * height ? end - label_height : end
     return Math.max(0, Math.min(height - label_height, y))
 }
+
+// A fitted bar top with a twentieth of room above the tallest bar; a histogram counts
+// whole samples, so its top stays whole and at least one more than the tallest bar.
+function barHeadroom(top, whole) {
+    if (whole)
+        return Math.max(Math.ceil(top * 1.05), top + 1)
+    return top * 1.05
+}

@@ -597,5 +597,17 @@ Item {
         function test_bar_labels_sit_beyond_the_bar_end(data) {
             compare(ChartWindow.barLabelY(data.value, 10, -10, data.base, 200, 14), data.y)
         }
+
+        function test_fitted_bars_leave_room_at_the_top_data() {
+            return [
+                { tag: "a histogram count", top: 631, whole: true, result: 663 },
+                { tag: "a small count still gains one", top: 3, whole: true, result: 4 },
+                { tag: "a spectrum amplitude", top: 0.2, whole: false, result: 0.21 }
+            ]
+        }
+
+        function test_fitted_bars_leave_room_at_the_top(data) {
+            fuzzyCompare(ChartWindow.barHeadroom(data.top, data.whole), data.result, 1e-9)
+        }
     }
 }
