@@ -90,7 +90,7 @@ Item {
         preventStealing: true
         onClicked: function (mouse) {
             if (mouse.button === Qt.RightButton)
-                element.axis.open_cursor_menu(element)
+                element.axis.open_cursor_menu(element, mouse.x, mouse.y)
             else
                 element.axis.select_element(element)
         }

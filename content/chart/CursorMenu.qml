@@ -13,9 +13,13 @@ Menu {
     property var channels: []
     property var names: []
 
-    function open_for(target) {
+    // At (x, y) of the element, where it was clicked; at the system pointer without.
+    function open_for(target, x, y) {
         element = target
-        popup()
+        if (x === undefined)
+            popup()
+        else
+            popup(target, x, y)
     }
 
     // A switch that shows a flag of the element and reports the flipped value; the
@@ -40,6 +44,7 @@ Menu {
 
     Menu {
         id: channelMenu
+        objectName: "cursorChannelMenu"
         title: qsTr("通道")
 
         FlagItem {

@@ -240,8 +240,8 @@ Item {
         rbw.repaint()
     }
 
-    function open_cursor_menu(element) {
-        cursorMenu.open_for(element)
+    function open_cursor_menu(element, x, y) {
+        cursorMenu.open_for(element, x, y)
     }
 
     function clear_cursors() {
@@ -358,6 +358,7 @@ Item {
 
     CursorMenu {
         id: cursorMenu
+        objectName: "cursorMenu"
         axis: axis
         channels: axis.chart ? axis.chart.listed_channels : []
         names: axis.chart ? axis.chart.channel_names : []

@@ -95,11 +95,14 @@ Item {
         // Opens the chart menu with a right click on the plot, then each submenu of
         // `path` (their objectNames) by clicking the entry that carries it.
         function open_chart_menu(path) {
-            var menu = findChild(chart, "chartMenu")
             mouseClick(chart.rbw, 20, 20, Qt.RightButton)
+            return open_submenus(findChild(chart, "chartMenu"), chart, path)
+        }
+
+        function open_submenus(menu, owner, path) {
             tryCompare(menu, "opened", true)
             for (var p = 0; p < path.length; ++p) {
-                var sub = findChild(chart, path[p])
+                var sub = findChild(owner, path[p])
                 var entry = null
                 for (var i = 0; i < menu.count && !entry; ++i) {
                     if (menu.itemAt(i).subMenu === sub)
@@ -369,6 +372,20 @@ Item {
             verify(Qt.colorEqual(chart.theme.lineColor, "#abcdef"))
             verify(Qt.colorEqual(chart.mp.measure_color, "#abcdef"))
             hub.set_color(1, before)
+        }
+
+        function test_cursor_menu_binds_a_cursor_to_one_channel() {
+            ensure_channels(3)
+            verify(bar.set_window(100, 600))
+            var axis = chart.axis_x_wave
+            mouseDoubleClickSequence(axis, chart.plot_width / 2, axis.height / 2)
+            var element = elements_of(axis)[0]
+            mouseClick(element, element.width / 2, element.height - 4, Qt.RightButton)
+            var channels = open_submenus(findChild(axis, "cursorMenu"), axis, ["cursorChannelMenu"])
+            compare(channels.count, 2 + chart.rbw.num_lines, "None, All and each listed channel")
+            pick(channels.itemAt(3))
+            compare(element.line_index, chart.listed_channels[1])
+            tryCompare(findChild(axis, "cursorMenu"), "opened", false)
         }
 
         function test_context_round_trips_through_a_fresh_chart() {
