@@ -199,6 +199,8 @@ Menu {
                 objectName: "lineColor" + modelData
                 text: chartMenu.chart.channel_names[modelData] || "CH" + (modelData + 1)
                 onTriggered: chartMenu.pick_channel_color(modelData)
+                // Room for the swatch before the name.
+                leftPadding: 32
                 indicator: Rectangle {
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
