@@ -14,12 +14,15 @@ Menu {
     property var names: []
 
     // At (x, y) of the element, where it was clicked; at the system pointer without.
+    // The menu stays parented to the axis: the element may be deleted from the menu.
     function open_for(target, x, y) {
         element = target
-        if (x === undefined)
+        if (x === undefined) {
             popup()
-        else
-            popup(target, x, y)
+            return
+        }
+        var at = target.mapToItem(axis, x, y)
+        popup(axis, at.x, at.y)
     }
 
     // A switch that shows a flag of the element and reports the flipped value; the
