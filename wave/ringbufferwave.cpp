@@ -225,10 +225,17 @@ void RingBufferWave::update_visible_count()
 
 void RingBufferWave::takeBarValues()
 {
-    if (!if_draw_bar_ || !datahub_ || datahub_->closed())
-        return;
     QList<double> values;
     QHash<int, float> byChannel;
+    // Nothing is kept from an earlier bar chart for the first frame of the next one.
+    if (!if_draw_bar_ || !datahub_ || datahub_->closed()) {
+        bar_values_by_channel_.clear();
+        if (!bar_values_.isEmpty()) {
+            bar_values_.clear();
+            emit bar_values_changed();
+        }
+        return;
+    }
     datahub_->lockDatas();
     const int size = datahub_->size();
     const ClampedWindow window = clampWindow(draw_index_begin_, draw_index_end_, size);

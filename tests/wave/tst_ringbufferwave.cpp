@@ -246,6 +246,10 @@ private slots:
         }
         wave.update_();
         QCOMPARE(changed.count(), emitted);
+        wave.set_if_draw_bar(false);
+        wave.update_();
+        QVERIFY(wave.bar_values().isEmpty());
+        QVERIFY(wave.takeFrameSettings().bar_values.isEmpty());
     }
 
     void numPointsReportsUnlessTheHubIsClosed()
