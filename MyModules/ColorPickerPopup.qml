@@ -85,6 +85,7 @@ Popup {
             }
             TextField {
                 id: field
+                objectName: "colorField"
                 Layout.fillWidth: true
                 selectByMouse: true
                 validator: RegularExpressionValidator { regularExpression: /#[0-9a-fA-F]{6}/ }
@@ -99,6 +100,7 @@ Popup {
                 onClicked: picker.close()
             }
             Button {
+                objectName: "colorAccept"
                 text: qsTr("确定")
                 highlighted: true
                 onClicked: picker.accept()

@@ -11,6 +11,7 @@ Rectangle {
     property var settings_panel
     property int index: -1
     property string name
+    property color line_color
     property real scale: 1
     property real yoffset: 0
     property int xoffset: 0
@@ -42,6 +43,41 @@ Rectangle {
             onEditingFinished: {
                 if (text !== editor.name)
                     editor.settings_panel.rename(editor.index, text)
+            }
+        }
+
+        FieldLabel { text: qsTr("颜色") }
+        AbstractButton {
+            id: colorButton
+            objectName: "channelColorButton"
+            Layout.fillWidth: true
+            implicitHeight: 26
+            hoverEnabled: true
+            onClicked: editor.settings_panel.pick_color(editor.index)
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("选择此通道的线条颜色")
+            background: Rectangle {
+                radius: Theme.radius
+                color: colorButton.hovered ? Theme.hover : "transparent"
+                border.color: colorButton.visualFocus ? Theme.accent : Theme.border
+            }
+            contentItem: RowLayout {
+                spacing: 6
+                Rectangle {
+                    Layout.leftMargin: 6
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    radius: 3
+                    color: editor.line_color
+                    border.color: Theme.border
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: editor.line_color.toString()
+                    font.family: myapp.mono_font
+                    color: Theme.text
+                }
             }
         }
 

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import MyModules 1.0
+import "chart"
 import "logic/channelsettings.js" as Settings
 
 // The channels of the data hub with their latest values, and their display settings.
@@ -20,6 +21,8 @@ Rectangle {
     // Moves whenever a channel's visibility may have changed.
     property int draw_revision: 0
     property alias data_settings_down: dataArrow.checked
+    // The window's shared colour dialog.
+    property var color_dialog: typeof sys_manager !== "undefined" && sys_manager ? sys_manager.color_dialog : null
 
     // After each display update, once the list holds the newest values.
     signal values_taken()
@@ -138,6 +141,15 @@ Rectangle {
             hub.set_name(i, name)
     }
 
+    // Opens the colour dialog for channel `i`; the chosen colour reaches the hub, and
+    // through its color_changed the theme's line colours.
+    function pick_color(i) {
+        if (!entry(i) || !color_dialog)
+            return
+        channelColor.edit(i)
+        color_dialog.open_for(channelColor, "color", channelColor.color)
+    }
+
     function select(i) {
         selected_line = selected_line === i ? -1 : i
     }
@@ -205,6 +217,7 @@ Rectangle {
     color: Theme.panel
 
     ListModel { id: settings }
+    ChannelColor { id: channelColor }
 
     Binding { target: datahub_global; property: "highlighted_line"; value: panel.selected_line }
 
@@ -505,6 +518,7 @@ Rectangle {
                             horizontalAlignment: Text.AlignRight
                         }
                         ToolIconButton {
+                            objectName: "channelEditorButton" + index
                             implicitWidth: 22
                             implicitHeight: 22
                             iconSize: 12
@@ -523,6 +537,7 @@ Rectangle {
                     sourceComponent: ChannelEditor {
                         settings_panel: panel
                         index: model.index
+                        line_color: channelRow.line_color
                         name: model.name
                         scale: model.scale
                         yoffset: model.yoffset

@@ -48,9 +48,12 @@ WidgetFrame {
     readonly property int axis_height: axis_x_hidden ? 0 : font_size + 14
 
     property var channel_names: []
+    // The listed channels as a plain array: menus and repeaters take no model from
+    // the waveform item's own list type.
+    readonly property var listed_channels: rbw.line_index_list.slice()
     property var drawn_channels: []
-    // Per drawn channel of a bar chart: { value, y } of its bar in the last frame.
-    property var bar_labels: []
+    // Per drawn channel of a bar chart: the value its bar shows in the coming frame.
+    readonly property var bar_labels: kind_bar ? rbw.bar_values.slice() : []
 
     // Saved under their own keys.
     readonly property var axis_x_wave: timeAxis
@@ -153,20 +156,11 @@ WidgetFrame {
 
     function refresh_bars() {
         var drawn = []
-        var labels = []
         for (var p = 0; p < rbw.num_lines; ++p) {
-            if (!rbw.visible(p))
-                continue
-            drawn.push(rbw.index(p))
-            if (kind_bar) {
-                var values = rbw.bar_datas(p)
-                var ys = rbw.bar_y_pixels(p)
-                if (values.length > 0)
-                    labels.push({ value: values[0], y: ys.length > 0 ? ys[0] : 0, channel: rbw.index(p) })
-            }
+            if (rbw.visible(p))
+                drawn.push(rbw.index(p))
         }
         drawn_channels = drawn
-        bar_labels = labels
     }
 
     function on_frame() {
@@ -177,8 +171,14 @@ WidgetFrame {
                 axis2d.left_index = rbw.axis_x_begin
                 axis2d.right_index = rbw.axis_x_end
             }
-            if (kind_histog || kind_freq)
+            if (kind_histog || kind_freq) {
                 rbw.autoBar()
+                // The tallest bar stays below the top edge, where it would look cut off.
+                if (kind_histog)
+                    rbw.histog_top_value = ChartWindow.barHeadroom(rbw.histog_top_value, true)
+                if (kind_freq)
+                    rbw.freq_top_value = ChartWindow.barHeadroom(rbw.freq_top_value, false)
+            }
             if (kind_histog && rbw.max_value >= rbw.min_value) {
                 // The newest maximum belongs in the last bin, not past it.
                 var span = rbw.max_value - rbw.min_value
@@ -439,6 +439,8 @@ WidgetFrame {
         circle_radius: rbw.line_width + 4
         font_pixel_size: chartMenu.all_font_on.checked ? chart.font_size : Theme.fontSize
         measure_color: chart.theme.lineColor
+        label_background: Qt.rgba(Theme.panel.r, Theme.panel.g, Theme.panel.b, 0.85)
+        label_color: Theme.text
         visible: rbw.num_lines > 0 && (!chart.settings_obj || chart.settings_obj.settings_model.count > 0)
     }
 
@@ -448,9 +450,10 @@ WidgetFrame {
         Text {
             readonly property real slot: chart.plot_width / Math.max(chart.bar_labels.length, 1)
             x: ChartWindow.labelX((index + 0.5) * slot, width, chart.plot_width)
-            y: Math.max(0, Math.min(rbw.height - height, modelData.y - height))
-            text: modelData.value.toFixed(ChartWindow.decimalsFor(valueAxis.top_value - valueAxis.bottom_value,
-                                                                   rbw.y_axis_num))
+            y: ChartWindow.barLabelY(modelData, rbw.top_value, rbw.bottom_value, rbw.barchart_base_index / 10,
+                                     rbw.height, height)
+            text: modelData.toFixed(ChartWindow.decimalsFor(valueAxis.top_value - valueAxis.bottom_value,
+                                                             rbw.y_axis_num))
             color: Theme.text
             font.pixelSize: chart.font_size
         }
@@ -566,6 +569,7 @@ WidgetFrame {
 
     ChartMenu {
         id: chartMenu
+        objectName: "chartMenu"
         chart: chart
     }
 }

@@ -40,12 +40,25 @@ QPen measurePen(const QColor &color)
     return QPen(QBrush(color), 1, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void drawMeasurement(QPainter *painter, const MeasureDrawing &drawing, const QColor &color)
+// Room between a label's text and the edge of its plate, in pixels.
+constexpr int kPlatePadX = 3;
+constexpr int kPlatePadY = 1;
+
+void drawPlate(QPainter *painter, const QRect &box, const QColor &background)
+{
+    if (background.alpha() > 0)
+        painter->fillRect(box, background);
+}
+
+void drawMeasurement(QPainter *painter, const MeasureDrawing &drawing, const QColor &color,
+                     const QColor &background)
 {
     painter->setPen(measurePen(color));
     painter->drawLines(drawing.arrows);
-    for (const MeasureLabel &label : drawing.labels)
+    for (const MeasureLabel &label : drawing.labels) {
+        drawPlate(painter, label.box.adjusted(-kPlatePadX, -kPlatePadY, kPlatePadX, kPlatePadY), background);
         painter->drawText(label.box, Qt::AlignCenter, label.text);
+    }
 }
 
 } // namespace
@@ -107,6 +120,24 @@ void MarkerPainter::set_measure_color(const QColor &value)
     measure_color_ = value;
     emit measure_color_changed();
     repaint(false);
+}
+
+void MarkerPainter::set_label_background(const QColor &value)
+{
+    if (label_background_ == value)
+        return;
+    label_background_ = value;
+    emit label_background_changed();
+    update();
+}
+
+void MarkerPainter::set_label_color(const QColor &value)
+{
+    if (label_color_ == value)
+        return;
+    label_color_ = value;
+    emit label_color_changed();
+    update();
 }
 
 void MarkerPainter::repaint(bool force_rbw_repaint)
@@ -421,9 +452,23 @@ void MarkerPainter::draw_marker(QPainter *painter, const QColor &color, QPoint a
 void MarkerPainter::draw_text(QPainter *painter, int x, int y, const QString &text)
 {
     const QSize size = painter->fontMetrics().size(Qt::TextSingleLine, text);
-    const LabelBox label = labelBox(QPoint(x, y), size.width(), size.height(), circle_radius_, width());
+    const LabelBox label = labelBox(QPoint(x, y), size.width() + 2 * kPlatePadX,
+                                    size.height() + 2 * kPlatePadY, circle_radius_, width());
     painter->drawLine(QPoint(x, y), label.leaderEnd);
+    if (label_background_.alpha() == 0) {
+        painter->drawText(label.box, Qt::AlignCenter, text);
+        return;
+    }
+    // On a plate outlined in the marker's colour the text takes the label colour, which
+    // reads on the plate whatever the channel's colour.
+    const QPen marker = painter->pen();
+    painter->setPen(QPen(marker.color(), 1));
+    painter->setBrush(label_background_);
+    painter->drawRect(label.box.adjusted(0, 0, -1, -1));
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(label_color_);
     painter->drawText(label.box, Qt::AlignCenter, text);
+    painter->setPen(marker);
 }
 
 QVector<QLine> MarkerPainter::arrow_line(QPoint tip, int direction) const
@@ -469,7 +514,7 @@ void MarkerPainter::draw_measure(QPainter *painter)
     const MeasureDrawing drawing =
         timeMeasure(points, style, rbw_->unit_a(), rbw_->unit_text(), h->global_decimal(),
                     [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
-    drawMeasurement(painter, drawing, measure_color_);
+    drawMeasurement(painter, drawing, measure_color_, label_background_);
 }
 
 void MarkerPainter::draw_measure2d(QPainter *painter)
@@ -509,5 +554,5 @@ void MarkerPainter::draw_measure2d(QPainter *painter)
     drawMeasurement(painter,
                     planeMeasure(points[0], points[1], style,
                                  [&metrics](const QString &text) { return metrics.horizontalAdvance(text); }),
-                    measure_color_);
+                    measure_color_, label_background_);
 }

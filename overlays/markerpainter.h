@@ -30,6 +30,9 @@ class MarkerPainter : public QQuickPaintedItem
         int font_pixel_size READ font_pixel_size WRITE set_font_pixel_size NOTIFY font_pixel_size_changed)
     Q_PROPERTY(int text_offset READ text_offset WRITE set_text_offset NOTIFY text_offset_changed)
     Q_PROPERTY(QColor measure_color READ measure_color WRITE set_measure_color NOTIFY measure_color_changed)
+    Q_PROPERTY(QColor label_background READ label_background WRITE set_label_background NOTIFY
+                   label_background_changed)
+    Q_PROPERTY(QColor label_color READ label_color WRITE set_label_color NOTIFY label_color_changed)
 
 public:
     explicit MarkerPainter(QQuickItem *parent = nullptr);
@@ -52,6 +55,13 @@ public:
     QColor measure_color() const { return measure_color_; }
     // Also repaints the overlay.
     void set_measure_color(const QColor &value);
+
+    // Filled behind every value label, so that it reads over dense curves.
+    QColor label_background() const { return label_background_; }
+    void set_label_background(const QColor &value);
+    // The text of a value label on a plate; without a plate it takes the marker's colour.
+    QColor label_color() const { return label_color_; }
+    void set_label_color(const QColor &value);
 
     // Asks the waveform item for a frame first when `force_rbw_repaint`.
     Q_INVOKABLE void repaint(bool force_rbw_repaint = true);
@@ -94,7 +104,8 @@ public:
     void draw_marker(QPainter *painter, const QColor &color, QPoint at, const QString &text, bool hide_text);
     void draw_marker(QPainter *painter, const QColor &color, QPoint at, double x, int x_decimals, double y,
                      int y_decimals, bool hide_text);
-    // A label with its leader line, mirrored away from the right and top edges.
+    // A label on its background plate with its leader line, mirrored away from the
+    // right and top edges.
     void draw_text(QPainter *painter, int x, int y, const QString &text);
     QVector<QLine> arrow_line(QPoint tip, int direction) const;
     QVector<QLine> arrow_line(QPoint from, QPoint to) const;
@@ -107,6 +118,8 @@ signals:
     void font_pixel_size_changed();
     void text_offset_changed();
     void measure_color_changed();
+    void label_background_changed();
+    void label_color_changed();
 
 private:
     DataHub *hub() const;
@@ -127,6 +140,8 @@ private:
     int font_pixel_size_ = 16;
     int text_offset_ = 5;
     QColor measure_color_{0, 255, 0};
+    QColor label_background_{0, 0, 0, 160};
+    QColor label_color_{255, 255, 255};
     TimeSelection selection_;
     PlaneSelection selection2d_;
 };

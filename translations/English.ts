@@ -57,6 +57,14 @@
         <source>小数位</source>
         <translation>Decimals</translation>
     </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>选择此通道的线条颜色</source>
+        <translation>Pick this channel&apos;s line colour</translation>
+    </message>
 </context>
 <context>
     <name>ChannelPanel</name>
@@ -238,6 +246,10 @@
     <message>
         <source>线条颜色</source>
         <translation>Line colours</translation>
+    </message>
+    <message>
+        <source>坐标轴与标记…</source>
+        <translation>Axes and marks…</translation>
     </message>
 </context>
 <context>

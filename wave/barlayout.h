@@ -2,6 +2,7 @@
 
 #include "ringwindow.h"
 
+#include <QColor>
 #include <QRectF>
 
 #include <algorithm>
@@ -11,6 +12,16 @@
 // Bar charts, histograms and spectra as plain arithmetic: which bars are shown, where
 // their four corners lie in drawing coordinates, and which histogram bin a value
 // falls in.
+
+// Histograms and spectra of several channels share one area, bar over bar: they are
+// drawn translucent so that the last channel does not hide the others. A lone channel
+// keeps its colour.
+inline QColor sharedBarColor(QColor color, int visibleCount)
+{
+    if (visibleCount > 1)
+        color.setAlphaF(color.alphaF() * 0.5);
+    return color;
+}
 
 struct BarVertex
 {

@@ -51,5 +51,8 @@ struct FrameSettings
     QList<int> line_index_list;
     // Hub channel -> channel supplying its x values in 2-D mode (-1: its own).
     QHash<int, int> x_channels;
+    // Hub channel -> the bar chart's value, taken by the item in the GUI thread; a
+    // channel without one shows the newest sample the frame reads.
+    QHash<int, float> bar_values;
     QVector<WaveCursor> cursors2d;
 };

@@ -126,7 +126,7 @@ void LineNode::updateBarNode(WaveFrame &frame)
         bar_ = std::make_unique<BarNode>();
         bar_->set_datas_count(1);
     }
-    bar_->set_data(0, current_value);
+    bar_->set_data(0, s.bar_values.value(channel, current_value));
     const double width = frame.lines.hspan / frame.visible_count;
     const QRectF rect(visible_ordinal * width - 1.0, -1.0, width, frame.lines.vspan);
     bar_->render(frame, rect, color, float(s.top_value), float(s.bottom_value), s.barchart_base_index / 10.0f,
@@ -147,8 +147,8 @@ void LineNode::updateHistogNode(WaveFrame &frame)
     histog_->countSamples(frame.hub.ring(channel), frame.hub.size(), start_slot, frame.num_points, scale,
                           offset, s.histog_range_min, s.histog_range_max);
     const QRectF rect(-1.0, -1.0, frame.lines.hspan, frame.lines.vspan);
-    histog_->render(frame, rect, color, float(s.histog_top_value), 0.0f, 1.0f, s.histog_left_index,
-                    s.histog_right_index);
+    histog_->render(frame, rect, sharedBarColor(color, frame.visible_count), float(s.histog_top_value), 0.0f,
+                    1.0f, s.histog_left_index, s.histog_right_index);
 }
 
 void LineNode::updateFreqNode(WaveFrame &frame)
@@ -177,8 +177,8 @@ void LineNode::updateFreqNode(WaveFrame &frame)
         freq_->set_all_data(0.0f);
     }
     const QRectF rect(-1.0, -1.0, frame.lines.hspan, frame.lines.vspan);
-    freq_->render(frame, rect, color, float(s.freq_top_value), 0.0f, 1.0f, s.freq_left_index,
-                  s.freq_right_index);
+    freq_->render(frame, rect, sharedBarColor(color, frame.visible_count), float(s.freq_top_value), 0.0f,
+                  1.0f, s.freq_left_index, s.freq_right_index);
 }
 
 const BarNode *LineNode::activeSet(const FrameSettings &settings) const

@@ -223,10 +223,46 @@ void RingBufferWave::update_visible_count()
     emit visible_count_changed();
 }
 
+void RingBufferWave::takeBarValues()
+{
+    QList<double> values;
+    QHash<int, float> byChannel;
+    // Nothing is kept from an earlier bar chart for the first frame of the next one.
+    if (!if_draw_bar_ || !datahub_ || datahub_->closed()) {
+        bar_values_by_channel_.clear();
+        if (!bar_values_.isEmpty()) {
+            bar_values_.clear();
+            emit bar_values_changed();
+        }
+        return;
+    }
+    datahub_->lockDatas();
+    const int size = datahub_->size();
+    const ClampedWindow window = clampWindow(draw_index_begin_, draw_index_end_, size);
+    for (int pos = 0; window.count() > 0 && pos < line_index_list_.size(); ++pos) {
+        const int channel = hubChannel(pos);
+        const float *ring = channel >= 0 ? datahub_->ring(channel) : nullptr;
+        if (!ring || !datahub_->if_draws(channel))
+            continue;
+        // The frame's own reading of a channel's newest shown sample, in floats.
+        const int slot = ringSlot(window.end, int(datahub_->head()), datahub_->xoffset(channel), size);
+        const float value = float(datahub_->offset(channel)) + float(datahub_->scale(channel)) * ring[slot];
+        byChannel.insert(channel, value);
+        values.append(double(value));
+    }
+    datahub_->unlockDatas();
+    bar_values_by_channel_ = byChannel;
+    if (values != bar_values_) {
+        bar_values_ = values;
+        emit bar_values_changed();
+    }
+}
+
 void RingBufferWave::repaint()
 {
     if (datahub_ && hubPaces(datahub_))
         return;
+    takeBarValues();
     if (!line_index_list_.isEmpty()) {
         update();
         alternate_update_ = false;
@@ -238,6 +274,7 @@ void RingBufferWave::repaint()
 
 void RingBufferWave::update_()
 {
+    takeBarValues();
     if (!line_index_list_.isEmpty() || alternate_update_) {
         update();
         alternate_update_ = false;
@@ -363,6 +400,7 @@ FrameSettings RingBufferWave::takeFrameSettings()
     s.force_gl_reallocate = force_gl_reallocate_;
     s.line_index_list = line_index_list_;
     s.x_channels = x_channels_;
+    s.bar_values = bar_values_by_channel_;
     s.cursors2d = cursors2d_;
     force_gl_reallocate_ = false;
     return s;

@@ -31,6 +31,7 @@ class RingBufferWave : public QQuickFramebufferObject
     Q_OBJECT
     Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
     Q_PROPERTY(QList<int> line_index_list READ line_index_list NOTIFY line_index_list_changed)
+    Q_PROPERTY(QList<double> bar_values READ bar_values NOTIFY bar_values_changed)
     Q_PROPERTY(int num_lines READ num_lines NOTIFY num_lines_changed)
     Q_PROPERTY(int visible_count READ visible_count WRITE set_visible_count NOTIFY visible_count_changed)
     Q_PROPERTY(
@@ -109,6 +110,10 @@ public:
     // Connects the hub's frame and visibility signals to this item.
     void set_datahub(DataHub *hub);
     QList<int> line_index_list() const { return line_index_list_; }
+    // The bar chart's values, one per drawn channel in list order, as the next frame
+    // draws them: the documents label the bars from these, so labels and bars change
+    // in the same frame.
+    QList<double> bar_values() const { return bar_values_; }
     int num_lines() const { return line_index_list_.size(); }
     int visible_count() const { return visible_count_; }
     void set_visible_count(int value)
@@ -333,6 +338,7 @@ public:
 
 signals:
     void line_index_list_changed();
+    void bar_values_changed();
     void num_lines_changed();
     void visible_count_changed();
     void draw_index_begin_changed();
@@ -404,6 +410,8 @@ private:
     // Channel at list position `pos` when it exists in the hub, else -1.
     int hubChannel(int pos) const;
     void applyAutoScale(bool fill);
+    // Reads the bar chart's values from the hub for the next frame; GUI thread.
+    void takeBarValues();
 
     std::shared_ptr<FrameReportSink> sink_;
     DataHub *datahub_ = nullptr;
@@ -412,6 +420,8 @@ private:
     QVector<Cursor> cursors_;
     QVector<Cursor> cursors2d_;
     HoverPoint hover_;
+    QList<double> bar_values_;
+    QHash<int, float> bar_values_by_channel_;
     // Per line position, from the last frame.
     QVector<QList<double>> bar_datas_;
     QVector<QList<double>> bar_y_pixels_;

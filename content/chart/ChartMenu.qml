@@ -1,10 +1,12 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import MyModules 1.0
 
 // The chart's right-click menu. Its switches are the chart's own state (the chart
 // binds its drawing to them and saves their `checked`).
 Menu {
-    id: menu
+    // Not `menu`: inside a MenuItem that name is the item's own containing menu.
+    id: chartMenu
 
     property var chart
 
@@ -18,23 +20,38 @@ Menu {
     readonly property alias hide_axis_y_check: hideAxisYCheck
     readonly property alias hide_border_check: hideBorderCheck
 
-    // Colours offered for the chart's lines and labels.
-    readonly property var line_colors: ["#d6dce3", "#3d9bff", "#3fb950", "#d29922", "#e5484d"]
+    // The colour of hub channel `c`; re-read when the theme's line colours change,
+    // which is where a channel's colour is kept.
+    function channel_color(c) {
+        return Theme.lineColors, chartMenu.chart.datahub.color(c)
+    }
+
+    function pick_channel_color(c) {
+        channelColor.edit(c)
+        open_color_dialog(channelColor, "color", channelColor.color)
+    }
+
+    function open_color_dialog(target, parameter, color) {
+        if (chart.host)
+            chart.host.open_color_dialog(target, parameter, color)
+    }
+
+    readonly property ChannelColor channel_color_target: ChannelColor { id: channelColor }
 
     MenuItem {
         objectName: "chartDelete"
         text: qsTr("删除图表")
-        onTriggered: menu.chart.remove()
+        onTriggered: chartMenu.chart.remove()
     }
     MenuItem {
         objectName: "chartScreenshot"
         text: qsTr("截图")
-        onTriggered: menu.chart.screenshot()
+        onTriggered: chartMenu.chart.screenshot()
     }
     MenuItem {
         objectName: "chartFill"
         text: qsTr("填充父窗口")
-        onTriggered: menu.chart.fill_parent()
+        onTriggered: chartMenu.chart.fill_parent()
     }
 
     Menu {
@@ -45,58 +62,61 @@ Menu {
             text: qsTr("波形图")
             checkable: true
             checked: true
-            onTriggered: menu.chart.switch_kind("wave", checked)
+            onTriggered: chartMenu.chart.switch_kind("wave", checked)
         }
         MenuItem {
             id: barCheck
             objectName: "barCheck"
             text: qsTr("条形图")
             checkable: true
-            onTriggered: menu.chart.switch_kind("bar", checked)
+            onTriggered: chartMenu.chart.switch_kind("bar", checked)
         }
         MenuItem {
             id: histogCheck
             objectName: "histogCheck"
             text: qsTr("直方图")
             checkable: true
-            onTriggered: menu.chart.switch_kind("histog", checked)
+            onTriggered: chartMenu.chart.switch_kind("histog", checked)
         }
         MenuItem {
             id: freqCheck
             objectName: "freqCheck"
             text: qsTr("频域图")
             checkable: true
-            onTriggered: menu.chart.switch_kind("freq", checked)
+            onTriggered: chartMenu.chart.switch_kind("freq", checked)
         }
     }
 
     Menu {
         id: xMenu
+        objectName: "xAxisMenu"
         title: qsTr("X轴")
         MenuItem {
             objectName: "useTimeAxis"
             text: qsTr("使用时间轴")
             checkable: true
-            checked: menu.chart !== undefined && !menu.chart.xy_mode
+            checked: chartMenu.chart !== undefined && !chartMenu.chart.xy_mode
             onTriggered: {
-                checked = Qt.binding(function () { return !menu.chart.xy_mode })
-                menu.chart.use_time_axis()
+                checked = Qt.binding(function () { return !chartMenu.chart.xy_mode })
+                chartMenu.chart.use_time_axis()
             }
         }
         Menu {
             id: xChannelMenu
+            objectName: "xChannelMenu"
             title: qsTr("指定通道")
             Instantiator {
-                model: menu.chart ? menu.chart.rbw.line_index_list : []
+                model: chartMenu.chart ? chartMenu.chart.listed_channels : []
                 delegate: MenuItem {
-                    text: menu.chart.channel_names[modelData] || "CH" + (modelData + 1)
+                    objectName: "xChannel" + modelData
+                    text: chartMenu.chart.channel_names[modelData] || "CH" + (modelData + 1)
                     checkable: true
-                    checked: menu.chart.xy_mode && menu.chart.x_ch_menu.x_channel === modelData
+                    checked: chartMenu.chart.xy_mode && chartMenu.chart.x_ch_menu.x_channel === modelData
                     onTriggered: {
                         checked = Qt.binding(function () {
-                            return menu.chart.xy_mode && menu.chart.x_ch_menu.x_channel === modelData
+                            return chartMenu.chart.xy_mode && chartMenu.chart.x_ch_menu.x_channel === modelData
                         })
-                        menu.chart.choose_x_channel(modelData)
+                        chartMenu.chart.choose_x_channel(modelData)
                     }
                 }
                 onObjectAdded: function (index, object) { xChannelMenu.insertItem(index, object) }
@@ -110,16 +130,16 @@ Menu {
         MenuItem {
             text: qsTr("连线")
             checkable: true
-            checked: menu.chart !== undefined && menu.chart.rbw.fake_continuous
-            onTriggered: menu.chart.rbw.fake_continuous = checked
+            checked: chartMenu.chart !== undefined && chartMenu.chart.rbw.fake_continuous
+            onTriggered: chartMenu.chart.rbw.fake_continuous = checked
         }
         MenuItem {
             text: qsTr("加粗线条")
-            onTriggered: menu.chart.rbw.line_width = Math.min(menu.chart.rbw.line_width + 1, 10)
+            onTriggered: chartMenu.chart.rbw.line_width = Math.min(chartMenu.chart.rbw.line_width + 1, 10)
         }
         MenuItem {
             text: qsTr("减细线条")
-            onTriggered: menu.chart.rbw.line_width = Math.max(menu.chart.rbw.line_width - 1, 1)
+            onTriggered: chartMenu.chart.rbw.line_width = Math.max(chartMenu.chart.rbw.line_width - 1, 1)
         }
         MenuItem {
             id: simplifyCheck
@@ -133,11 +153,11 @@ Menu {
         title: qsTr("字体")
         MenuItem {
             text: qsTr("增大字体")
-            onTriggered: menu.chart.font_size = Math.min(menu.chart.font_size + 1, 40)
+            onTriggered: chartMenu.chart.font_size = Math.min(chartMenu.chart.font_size + 1, 40)
         }
         MenuItem {
             text: qsTr("减小字体")
-            onTriggered: menu.chart.font_size = Math.max(menu.chart.font_size - 1, 6)
+            onTriggered: chartMenu.chart.font_size = Math.max(chartMenu.chart.font_size - 1, 6)
         }
         MenuItem {
             id: allFontOn
@@ -171,21 +191,34 @@ Menu {
 
     Menu {
         id: colorMenu
+        objectName: "lineColorMenu"
         title: qsTr("线条颜色")
         Instantiator {
-            model: menu.line_colors
+            model: chartMenu.chart ? chartMenu.chart.listed_channels : []
             delegate: MenuItem {
-                text: modelData
-                onTriggered: menu.chart.theme.lineColor = modelData
-                contentItem: Rectangle {
-                    implicitWidth: 80
-                    implicitHeight: 14
-                    color: modelData
-                    border.color: menu.chart && Qt.colorEqual(menu.chart.theme.lineColor, modelData) ? "white" : "transparent"
+                objectName: "lineColor" + modelData
+                text: chartMenu.chart.channel_names[modelData] || "CH" + (modelData + 1)
+                onTriggered: chartMenu.pick_channel_color(modelData)
+                // Room for the swatch before the name.
+                leftPadding: 32
+                indicator: Rectangle {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14
+                    height: 14
+                    radius: 3
+                    color: chartMenu.channel_color(modelData)
+                    border.color: Theme.border
                 }
             }
             onObjectAdded: function (index, object) { colorMenu.insertItem(index, object) }
             onObjectRemoved: function (index, object) { colorMenu.removeItem(object) }
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "markColor"
+            text: qsTr("坐标轴与标记…")
+            onTriggered: chartMenu.open_color_dialog(chartMenu.chart.theme, "lineColor", chartMenu.chart.theme.lineColor)
         }
     }
 }

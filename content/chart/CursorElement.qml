@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import mine.qt.DottedLine 1.0
 import MyModules 1.0
+import "qrc:/content/logic/chartwindow.js" as ChartWindow
 
 // One user cursor on an x axis: a dashed line up through the plot and a label with its
 // position. The record itself lives in the waveform item under `cursor_id`; this element
@@ -23,6 +24,9 @@ Item {
     property bool highlighted: false
 
     readonly property real at: axis ? axis.x_of(type === 0 ? point_index : cursor_x) : 0
+    // The span of the position label along the axis; tick labels under it stand aside.
+    readonly property real label_left: ChartWindow.labelX(at, plate.width, axis ? axis.plot_width : 0)
+    readonly property real label_width: visible && !hide_x ? plate.width : 0
 
     x: at - width / 2
     y: axis ? -axis.line_height : 0
@@ -58,9 +62,11 @@ Item {
         color: element.axis ? element.axis.line_color : Theme.text
     }
 
+    // Centred on the line, but inside the plot at either end.
     Rectangle {
+        id: plate
         visible: !element.hide_x
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: element.label_left - element.x
         anchors.bottom: parent.bottom
         width: label.implicitWidth + 6
         height: label.implicitHeight + 2
@@ -84,7 +90,7 @@ Item {
         preventStealing: true
         onClicked: function (mouse) {
             if (mouse.button === Qt.RightButton)
-                element.axis.open_cursor_menu(element)
+                element.axis.open_cursor_menu(element, mouse.x, mouse.y)
             else
                 element.axis.select_element(element)
         }

@@ -4,7 +4,8 @@ import QtQuick.Controls 2.15
 // The menu of one cursor element: delete it, bind it to no curve, every curve or one
 // channel, and hide its parts.
 Menu {
-    id: menu
+    // Not `menu`: inside a MenuItem that name is the item's own containing menu.
+    id: cursorMenu
 
     property var axis
     property var element: null
@@ -12,9 +13,16 @@ Menu {
     property var channels: []
     property var names: []
 
-    function open_for(target) {
+    // At (x, y) of the element, where it was clicked; at the system pointer without.
+    // The menu stays parented to the axis: the element may be deleted from the menu.
+    function open_for(target, x, y) {
         element = target
-        popup()
+        if (x === undefined) {
+            popup()
+            return
+        }
+        var at = target.mapToItem(axis, x, y)
+        popup(axis, at.x, at.y)
     }
 
     // A switch that shows a flag of the element and reports the flipped value; the
@@ -34,31 +42,32 @@ Menu {
     MenuItem {
         objectName: "cursorDelete"
         text: qsTr("删除")
-        onTriggered: menu.axis.remove_element(menu.element)
+        onTriggered: cursorMenu.axis.remove_element(cursorMenu.element)
     }
 
     Menu {
         id: channelMenu
+        objectName: "cursorChannelMenu"
         title: qsTr("通道")
 
         FlagItem {
             objectName: "cursorLineNone"
             text: "None"
-            flag: menu.element !== null && menu.element.line_index === -2
-            onChosen: menu.axis.set_element_line(menu.element, -2)
+            flag: cursorMenu.element !== null && cursorMenu.element.line_index === -2
+            onChosen: cursorMenu.axis.set_element_line(cursorMenu.element, -2)
         }
         FlagItem {
             objectName: "cursorLineAll"
             text: "All"
-            flag: menu.element !== null && menu.element.line_index === -1
-            onChosen: menu.axis.set_element_line(menu.element, -1)
+            flag: cursorMenu.element !== null && cursorMenu.element.line_index === -1
+            onChosen: cursorMenu.axis.set_element_line(cursorMenu.element, -1)
         }
         Instantiator {
-            model: menu.channels
+            model: cursorMenu.channels
             delegate: FlagItem {
-                text: menu.names[modelData] || ("CH" + (modelData + 1))
-                flag: menu.element !== null && menu.element.line_index === modelData
-                onChosen: menu.axis.set_element_line(menu.element, modelData)
+                text: cursorMenu.names[modelData] || ("CH" + (modelData + 1))
+                flag: cursorMenu.element !== null && cursorMenu.element.line_index === modelData
+                onChosen: cursorMenu.axis.set_element_line(cursorMenu.element, modelData)
             }
             onObjectAdded: function (index, object) { channelMenu.insertItem(index + 2, object) }
             onObjectRemoved: function (index, object) { channelMenu.removeItem(object) }
@@ -68,25 +77,25 @@ Menu {
     FlagItem {
         objectName: "cursorHidePoint"
         text: qsTr("隐藏交点")
-        flag: menu.element !== null && menu.element.hide_point
-        onChosen: function (value) { menu.axis.set_element_hide_point(menu.element, value) }
+        flag: cursorMenu.element !== null && cursorMenu.element.hide_point
+        onChosen: function (value) { cursorMenu.axis.set_element_hide_point(cursorMenu.element, value) }
     }
     FlagItem {
         objectName: "cursorHideText"
         text: qsTr("隐藏文字")
-        flag: menu.element !== null && menu.element.hide_text
-        onChosen: function (value) { menu.axis.set_element_hide_text(menu.element, value) }
+        flag: cursorMenu.element !== null && cursorMenu.element.hide_text
+        onChosen: function (value) { cursorMenu.axis.set_element_hide_text(cursorMenu.element, value) }
     }
     FlagItem {
         objectName: "cursorHideX"
         text: qsTr("隐藏坐标")
-        flag: menu.element !== null && menu.element.hide_x
-        onChosen: function (value) { menu.element.hide_x = value }
+        flag: cursorMenu.element !== null && cursorMenu.element.hide_x
+        onChosen: function (value) { cursorMenu.element.hide_x = value }
     }
     FlagItem {
         objectName: "cursorHideLine"
         text: qsTr("隐藏标线")
-        flag: menu.element !== null && menu.element.hide_line
-        onChosen: function (value) { menu.element.hide_line = value }
+        flag: cursorMenu.element !== null && cursorMenu.element.hide_line
+        onChosen: function (value) { cursorMenu.element.hide_line = value }
     }
 }

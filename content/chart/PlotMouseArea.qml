@@ -29,7 +29,9 @@ MouseArea {
     onPressed: function (mouse) {
         chart.forceActiveFocus()
         if (mouse.button === Qt.RightButton) {
-            chart_menu.popup()
+            // At the press rather than at the system pointer, which a touch or a
+            // synthesised click need not have moved.
+            chart_menu.popup(area, mouse.x, mouse.y)
             return
         }
         last_x = grab_x = mouse.x

@@ -90,7 +90,7 @@ Item {
         model: axis.count + 1
         Text {
             x: 6
-            y: Math.max(0, Math.min(axis.height - height, index * axis.height / axis.count - height / 2))
+            y: ChartWindow.valueLabelY(index, axis.count, axis.height, height, axis.from, axis.to)
             visible: axis.shown(index)
             text: axis.label(index)
             color: Theme.textDim

@@ -45,6 +45,16 @@ Item {
     readonly property int label_decimals: decimal >= 0 ? decimal : ChartWindow.decimalsFor(value_span(), count)
     readonly property bool has_cursors: kind === "time" || kind === "2d"
     readonly property alias container: container
+    // The position labels of the cursor elements, { left, right } in pixels.
+    readonly property var cursor_spans: {
+        var spans = []
+        var list = container.children
+        for (var i = 0; i < list.length; ++i) {
+            if (list[i].label_width > 0)
+                spans.push({ left: list[i].label_left, right: list[i].label_left + list[i].label_width })
+        }
+        return spans
+    }
 
     // Along the bottom of the chart, under the plot.
     anchors.left: parent ? parent.left : undefined
@@ -230,8 +240,8 @@ Item {
         rbw.repaint()
     }
 
-    function open_cursor_menu(element) {
-        cursorMenu.open_for(element)
+    function open_cursor_menu(element, x, y) {
+        cursorMenu.open_for(element, x, y)
     }
 
     function clear_cursors() {
@@ -307,6 +317,7 @@ Item {
         model: axis.kind === "bar" ? 0 : axis.count + 1
         Text {
             x: ChartWindow.labelX(index * axis.plot_width / axis.count, width, axis.plot_width)
+            visible: !ChartWindow.overlapsAny(x, width, axis.cursor_spans, 4)
             anchors.bottom: parent.bottom
             text: axis.label_of(axis.map_left + index * (axis.map_right - axis.map_left) / axis.count)
             color: Theme.textDim
@@ -347,8 +358,9 @@ Item {
 
     CursorMenu {
         id: cursorMenu
+        objectName: "cursorMenu"
         axis: axis
-        channels: axis.rbw ? axis.rbw.line_index_list : []
+        channels: axis.chart ? axis.chart.listed_channels : []
         names: axis.chart ? axis.chart.channel_names : []
     }
 }

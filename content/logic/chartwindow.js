@@ -140,3 +140,42 @@ function switchKind(kinds, name, on) {
 function sampleShift(pixels, width, samples) {
     return Math.round(pixels / Math.max(width, 1) * samples)
 }
+
+// Whether a label from `left` to `left + width` comes within `gap` pixels of one of
+// `spans` ({ left, right }, the labels of the cursors on the same axis).
+function overlapsAny(left, width, spans, gap) {
+    for (var i = 0; i < spans.length; ++i) {
+        if (left < spans[i].right + gap && left + width + gap > spans[i].left)
+            return true
+    }
+    return false
+}
+
+// The y of value label `j` of `count` divisions on an axis `height` high, centred on
+// its division but kept inside the band from fraction `from` to `to` of the height
+// that this axis labels, so that two axes sharing the strip meet without overlapping.
+function valueLabelY(j, count, height, label_height, from, to) {
+    var y = j * height / Math.max(count, 1) - label_height / 2
+    var top = from * height
+    var bottom = to * height - label_height
+    return Math.max(top, Math.min(bottom, y))
+}
+
+// The y of a bar's value label `label_height` high: beyond the bar's end, above it for
+// a bar growing up from the base line (at fraction `base` of the height from the top)
+// and below it for one growing down, kept inside the plot. The end is where the bar
+// chart draws it: `top` at the top edge, `bottom` at the bottom edge.
+function barLabelY(value, top, bottom, base, height, label_height) {
+    var span = top - bottom
+    var end = span === 0 ? 0 : (top - value) / span * height
+    var y = end < base * height ? end - label_height : end
+    return Math.max(0, Math.min(height - label_height, y))
+}
+
+// A fitted bar top with a twentieth of room above the tallest bar; a histogram counts
+// whole samples, so its top stays whole and at least one more than the tallest bar.
+function barHeadroom(top, whole) {
+    if (whole)
+        return Math.max(Math.ceil(top * 1.05), top + 1)
+    return top * 1.05
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -11,7 +12,8 @@
 #include <QVector>
 
 // A paint device that keeps a list of what was drawn on it, with the pen of each
-// stroke, instead of pixels: straight segments, paths (the marker circles) and texts.
+// stroke, instead of pixels: straight segments, paths (the marker circles), filled
+// rectangles and texts.
 // The engine claims every feature, so the painter hands it the primitives unchanged.
 
 struct DrawnLine
@@ -23,6 +25,13 @@ struct DrawnLine
 struct DrawnPath
 {
     QRectF bounds;
+    QPen pen;
+};
+
+struct DrawnRect
+{
+    QRectF rect;
+    QBrush brush;
     QPen pen;
 };
 
@@ -44,6 +53,13 @@ public:
     {
         if (state.state() & QPaintEngine::DirtyPen)
             pen_ = state.pen();
+        if (state.state() & QPaintEngine::DirtyBrush)
+            brush_ = state.brush();
+    }
+    void drawRects(const QRectF *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            rects_.append(DrawnRect{rects[i], brush_, pen_});
     }
     void drawLines(const QLineF *lines, int count) override
     {
@@ -66,9 +82,11 @@ public:
     QVector<DrawnLine> lines_;
     QVector<DrawnPath> paths_;
     QVector<DrawnText> texts_;
+    QVector<DrawnRect> rects_;
 
 private:
     QPen pen_;
+    QBrush brush_;
 };
 
 class RecordingDevice : public QPaintDevice
@@ -82,6 +100,8 @@ public:
     const QVector<DrawnLine> &lines() const { return engine_.lines_; }
     const QVector<DrawnPath> &paths() const { return engine_.paths_; }
     const QVector<DrawnText> &texts() const { return engine_.texts_; }
+    // Filled rectangles: the plates behind labels.
+    const QVector<DrawnRect> &rects() const { return engine_.rects_; }
     QStringList textList() const
     {
         QStringList list;

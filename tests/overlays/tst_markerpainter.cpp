@@ -474,6 +474,41 @@ private slots:
         QCOMPARE(device->lines().size(), labels.size());
     }
 
+    void valueLabelsSitOnPlates_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<int>("plates");
+        QTest::newRow("a plate behind each label") << QColor(1, 2, 3, 200) << 3;
+        QTest::newRow("a transparent background draws none") << QColor(Qt::transparent) << 0;
+    }
+
+    void valueLabelsSitOnPlates()
+    {
+        QFETCH(QColor, background);
+        QFETCH(int, plates);
+        Chart chart;
+        chart.marker.set_label_background(background);
+        chart.marker.set_label_color(QColor(250, 240, 230));
+        chart.marker.add_cursor(40, -1);
+        const auto device = chart.paint();
+        QCOMPARE(device->texts().size(), 3);
+        QCOMPARE(device->rects().size(), plates);
+        for (int i = 0; i < device->rects().size(); ++i) {
+            const DrawnRect &plate = device->rects().at(i);
+            QCOMPARE(plate.brush.color(), background);
+            const DrawnText &text = device->texts().at(i);
+            QVERIFY2(plate.rect.contains(text.baseline - QPointF(0, 1)), qPrintable(text.text));
+            QVERIFY(plate.rect.left() < text.baseline.x());
+            // Outlined in the channel's colour, the text in the label colour.
+            const int channel = int(std::lround((300 - plate.rect.center().y()) / 100));
+            QCOMPARE(plate.pen.color(), chart.hub.color(channel));
+            QCOMPARE(text.pen.color(), QColor(250, 240, 230));
+        }
+        // Without a plate the text keeps the channel's colour.
+        if (plates == 0)
+            QCOMPARE(device->texts().first().pen.color(), chart.hub.color(0));
+    }
+
     void hoverMarker()
     {
         Chart chart;

@@ -14,6 +14,7 @@ Item {
         width: 300
         height: 700
     }
+    ColorPickerPopup { id: picker }
     Component {
         id: panelComponent
         ChannelPanel {
@@ -116,6 +117,33 @@ Item {
             compare(panel.line_color(8), "#008000")
             compare(hub.color(8), "#008000")
             compare(hub.color(1), "#008000")
+        }
+
+        function test_editor_colour_field_recolours_the_channel() {
+            stream(2)
+            var saved = Theme.lineColors.slice()
+            panel.color_dialog = picker
+            mouseClick(findChild(panel, "channelEditorButton1"))
+            var button = null
+            tryVerify(function () { return (button = findChild(panel, "channelColorButton")) !== null })
+            mouseClick(button)
+            tryCompare(picker, "opened", true)
+            var field = findChild(picker.contentItem, "colorField")
+            compare(field.text, "#008000", "the dialog starts from the channel's colour")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            var typed = "#12ab34"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed[i])
+            mouseClick(findChild(picker.contentItem, "colorAccept"))
+            tryCompare(picker, "opened", false)
+            verify(Qt.colorEqual(hub.color(1), typed))
+            verify(Qt.colorEqual(Theme.lineColors[1], typed), "kept with the theme")
+            verify(Qt.colorEqual(panel.line_color(1), typed))
+            verify(Qt.colorEqual(button.contentItem.children[0].color, typed), "the field shows it")
+            verify(!Qt.colorEqual(hub.color(0), typed))
+            Theme.lineColors = saved
         }
 
         function test_reset_operations() {

@@ -13,7 +13,9 @@ Item {
     SysManager {
         id: sys_manager
         color_bar: bar
+        color_dialog: picker
     }
+    ColorPickerPopup { id: picker }
 
     LinkPanel {
         id: panel
@@ -62,8 +64,8 @@ Item {
 
         function choose_engine(name) {
             var combo = findChild(panel, "engineCombo")
+            tryVerify(function () { return combo.find(name) >= 0 }, 5000, "engine " + name + " is installed")
             var index = combo.find(name)
-            verify(index >= 0, "engine " + name + " is installed")
             combo.currentIndex = index
             combo.activated(index)
         }
@@ -75,6 +77,63 @@ Item {
             var made = component.createObject(tab, { abs_x: 20, abs_y: 420 })
             verify(made)
             return made
+        }
+
+        // The hub lists at least `n` channels, from the demo link.
+        function ensure_channels(n) {
+            if (hub.num_lines < n) {
+                choose_engine("VuraDadiz")
+                panel.open_or_close()
+                tryVerify(function () { return hub.num_lines >= n }, 5000, "the demo link lists its channels")
+                panel.open_or_close()
+                tryCompare(panel, "connected", false)
+            }
+            // The hub announces its channels from the link's thread.
+            tryVerify(function () { return chart.rbw.num_lines >= n }, 5000, "the chart lists them")
+        }
+
+        // Opens the chart menu with a right click on the plot, then each submenu of
+        // `path` (their objectNames) by clicking the entry that carries it.
+        function open_chart_menu(path) {
+            mouseClick(chart.rbw, 20, 20, Qt.RightButton)
+            return open_submenus(findChild(chart, "chartMenu"), chart, path)
+        }
+
+        function open_submenus(menu, owner, path) {
+            tryCompare(menu, "opened", true)
+            for (var p = 0; p < path.length; ++p) {
+                var sub = findChild(owner, path[p])
+                var entry = null
+                for (var i = 0; i < menu.count && !entry; ++i) {
+                    if (menu.itemAt(i).subMenu === sub)
+                        entry = menu.itemAt(i)
+                }
+                verify(entry, path[p] + " has an entry")
+                pick(entry)
+                tryCompare(sub, "opened", true)
+                menu = sub
+            }
+            return menu
+        }
+
+        // A menu entry as a person picks it: the pointer comes to rest on it first.
+        function pick(item) {
+            mouseMove(item)
+            waitForRendering(item)
+            mouseClick(item)
+        }
+
+        // Types `text` into the shared colour dialog and accepts it.
+        function choose_color(text) {
+            tryCompare(picker, "opened", true)
+            var field = findChild(picker.contentItem, "colorField")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+            mouseClick(findChild(picker.contentItem, "colorAccept"))
+            tryCompare(picker, "opened", false)
         }
 
         function elements_of(axis) {
@@ -267,6 +326,68 @@ Item {
             verify(!first.highlighted, "removing a selected cursor clears the selection")
         }
 
+        function test_x_axis_menu_switches_to_a_channel_and_back() {
+            ensure_channels(3)
+            var channels = open_chart_menu(["xAxisMenu", "xChannelMenu"])
+            compare(channels.count, chart.rbw.num_lines, "one entry per listed channel")
+            compare(channels.itemAt(2).text, chart.channel_names[2])
+            pick(channels.itemAt(2))
+            verify(chart.xy_mode)
+            compare(chart.rbw.two_d_mode, true)
+            compare(chart.rbw.axis_x_index, 2)
+            verify(chart.axis_x_wave2.visible && !chart.axis_x_wave.visible, "the 2-D axis is shown")
+            tryCompare(findChild(chart, "chartMenu"), "opened", false)
+
+            // 2-D cursors come from the axis now shown.
+            var axis = chart.axis_x_wave2
+            mouseDoubleClickSequence(axis, chart.plot_width / 2, axis.height / 2)
+            compare(elements_of(axis).length, 1)
+            compare(elements_of(axis)[0].type, 1)
+
+            channels = open_chart_menu(["xAxisMenu", "xChannelMenu"])
+            verify(channels.itemAt(2).checked, "the chosen channel is marked")
+            channels.close()
+            open_chart_menu(["xAxisMenu"])
+            pick(findChild(chart, "useTimeAxis"))
+            verify(!chart.xy_mode)
+            verify(chart.axis_x_wave.visible)
+            open_chart_menu(["xAxisMenu"])
+            verify(findChild(chart, "useTimeAxis").checked)
+            findChild(chart, "chartMenu").close()
+        }
+
+        function test_line_colour_menu_recolours_a_channel_and_the_marks() {
+            ensure_channels(2)
+            var before = hub.color(1)
+            var colors = open_chart_menu(["lineColorMenu"])
+            compare(colors.itemAt(1).text, chart.channel_names[1])
+            pick(colors.itemAt(1))
+            choose_color("#12ab34")
+            verify(Qt.colorEqual(hub.color(1), "#12ab34"), "the channel's colour reached the hub")
+            verify(!Qt.colorEqual(hub.color(0), "#12ab34"), "the other channels keep theirs")
+
+            open_chart_menu(["lineColorMenu"])
+            pick(findChild(chart, "markColor"))
+            choose_color("#abcdef")
+            verify(Qt.colorEqual(chart.theme.lineColor, "#abcdef"))
+            verify(Qt.colorEqual(chart.mp.measure_color, "#abcdef"))
+            hub.set_color(1, before)
+        }
+
+        function test_cursor_menu_binds_a_cursor_to_one_channel() {
+            ensure_channels(3)
+            verify(bar.set_window(100, 600))
+            var axis = chart.axis_x_wave
+            mouseDoubleClickSequence(axis, chart.plot_width / 2, axis.height / 2)
+            var element = elements_of(axis)[0]
+            mouseClick(element, element.width / 2, element.height - 4, Qt.RightButton)
+            var channels = open_submenus(findChild(axis, "cursorMenu"), axis, ["cursorChannelMenu"])
+            compare(channels.count, 2 + chart.rbw.num_lines, "None, All and each listed channel")
+            pick(channels.itemAt(3))
+            compare(element.line_index, chart.listed_channels[1])
+            tryCompare(findChild(axis, "cursorMenu"), "opened", false)
+        }
+
         function test_context_round_trips_through_a_fresh_chart() {
             var a = new_chart()
             var b = new_chart()
@@ -444,6 +565,66 @@ Item {
 
         function test_value_labels_show_the_step(data) {
             compare(ChartWindow.decimalsFor(data.range, data.count), data.decimals)
+        }
+
+        function test_tick_labels_stand_aside_for_cursor_labels_data() {
+            var cursors = [{ left: 100, right: 140 }, { left: 300, right: 330 }]
+            return [
+                { tag: "far from every cursor", left: 200, width: 30, spans: cursors, covered: false },
+                { tag: "under a cursor label", left: 110, width: 20, spans: cursors, covered: true },
+                { tag: "reaching into one from the left", left: 70, width: 28, spans: cursors, covered: true },
+                { tag: "just clear on the right", left: 144, width: 30, spans: cursors, covered: false },
+                { tag: "around a narrow one", left: 290, width: 60, spans: cursors, covered: true },
+                { tag: "no cursors", left: 110, width: 20, spans: [], covered: false }
+            ]
+        }
+
+        function test_tick_labels_stand_aside_for_cursor_labels(data) {
+            compare(ChartWindow.overlapsAny(data.left, data.width, data.spans, 4), data.covered)
+        }
+
+        function test_value_labels_stay_in_their_band_data() {
+            // 10 divisions of a 200-pixel strip, labels 14 high.
+            return [
+                { tag: "top label of a full axis", j: 0, from: 0, to: 1, y: 0 },
+                { tag: "middle label of a full axis", j: 5, from: 0, to: 1, y: 93 },
+                { tag: "bottom label of a full axis", j: 10, from: 0, to: 1, y: 186 },
+                { tag: "waveform's lowest label sits above the middle", j: 5, from: 0, to: 0.5, y: 86 },
+                { tag: "lower chart's top label sits below it", j: 5, from: 0.5, to: 1, y: 100 },
+                { tag: "next label of the lower chart", j: 6, from: 0.5, to: 1, y: 113 }
+            ]
+        }
+
+        function test_value_labels_stay_in_their_band(data) {
+            compare(ChartWindow.valueLabelY(data.j, 10, 200, 14, data.from, data.to), data.y)
+        }
+
+        function test_bar_labels_sit_beyond_the_bar_end_data() {
+            // A 200-pixel plot from 10 (top) to -10 (bottom), labels 14 high.
+            return [
+                { tag: "a bar up from the middle", value: 5, base: 0.5, y: 36 },
+                { tag: "a bar down from the middle", value: -5, base: 0.5, y: 150 },
+                { tag: "a bar up from the bottom", value: -5, base: 1, y: 136 },
+                { tag: "a full bar keeps its label in the plot", value: 10, base: 1, y: 0 },
+                { tag: "a bar down to the bottom", value: -10, base: 0, y: 186 },
+                { tag: "beyond the range", value: 30, base: 1, y: 0 }
+            ]
+        }
+
+        function test_bar_labels_sit_beyond_the_bar_end(data) {
+            compare(ChartWindow.barLabelY(data.value, 10, -10, data.base, 200, 14), data.y)
+        }
+
+        function test_fitted_bars_leave_room_at_the_top_data() {
+            return [
+                { tag: "a histogram count", top: 631, whole: true, result: 663 },
+                { tag: "a small count still gains one", top: 3, whole: true, result: 4 },
+                { tag: "a spectrum amplitude", top: 0.2, whole: false, result: 0.21 }
+            ]
+        }
+
+        function test_fitted_bars_leave_room_at_the_top(data) {
+            fuzzyCompare(ChartWindow.barHeadroom(data.top, data.whole), data.result, 1e-9)
         }
     }
 }

@@ -195,6 +195,63 @@ private slots:
         hub.unlockDatas();
     }
 
+    void barValuesAreWhatTheNextFrameDraws_data()
+    {
+        QTest::addColumn<bool>("barChart");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("hidden");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QList<double>>("values");
+        // 3 channels of 10 samples, sample i holding 5 + i + 100 * channel; channel 0
+        // scaled by 2 and offset by 1.
+        QTest::newRow("newest samples") << true << 9 << -1 << 0 << QList<double>{29, 114, 214};
+        QTest::newRow("an earlier window end") << true << 4 << -1 << 0 << QList<double>{19, 109, 209};
+        QTest::newRow("a window past the store") << true << 20 << -1 << 0 << QList<double>{29, 114, 214};
+        QTest::newRow("a hidden channel has no bar") << true << 9 << 1 << 0 << QList<double>{29, 214};
+        QTest::newRow("a shifted channel") << true << 9 << -1 << 3 << QList<double>{29, 114, 211};
+        QTest::newRow("no bar chart, nothing taken") << false << 9 << -1 << 0 << QList<double>{};
+    }
+
+    void barValuesAreWhatTheNextFrameDraws()
+    {
+        QFETCH(bool, barChart);
+        QFETCH(int, end);
+        QFETCH(int, hidden);
+        QFETCH(int, shift);
+        QFETCH(QList<double>, values);
+        DataHub hub;
+        fill(hub, 3, 10, 15);
+        hub.set_scale(0, 2.0);
+        hub.set_offset(0, 1.0);
+        hub.set_xoffset(2, shift);
+        if (hidden >= 0)
+            hub.set_if_draws(hidden, false);
+        RingBufferWave wave;
+        wave.set_datahub(&hub);
+        wave.add_all_line();
+        QSignalSpy changed(&wave, &RingBufferWave::bar_values_changed);
+        wave.set_if_draw_bar(barChart);
+        wave.set_draw_index_begin(0);
+        wave.set_draw_index_end(end);
+        wave.update_();
+        QCOMPARE(wave.bar_values(), values);
+        const int emitted = changed.count();
+        QCOMPARE(emitted > 0, !values.isEmpty());
+        const FrameSettings settings = wave.takeFrameSettings();
+        QCOMPARE(settings.bar_values.size(), values.size());
+        int at = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            if (channel != hidden && barChart)
+                QCOMPARE(double(settings.bar_values.value(channel)), values.at(at++));
+        }
+        wave.update_();
+        QCOMPARE(changed.count(), emitted);
+        wave.set_if_draw_bar(false);
+        wave.update_();
+        QVERIFY(wave.bar_values().isEmpty());
+        QVERIFY(wave.takeFrameSettings().bar_values.isEmpty());
+    }
+
     void numPointsReportsUnlessTheHubIsClosed()
     {
         DataHub hub;

@@ -325,6 +325,26 @@ private slots:
         QCOMPARE(layout.vertices[3].x, layout.vertices[4].x);
     }
 
+    void sharedBarColor_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("a lone channel stays opaque") << QColor(255, 0, 127) << 1 << 255;
+        QTest::newRow("several channels let each other through") << QColor(255, 0, 127) << 3 << 128;
+        QTest::newRow("a dimmed channel dims further") << QColor(255, 0, 127, 50) << 2 << 25;
+    }
+
+    void sharedBarColor()
+    {
+        QFETCH(QColor, color);
+        QFETCH(int, visible);
+        QFETCH(int, alpha);
+        const QColor shared = ::sharedBarColor(color, visible);
+        QCOMPARE(shared.rgb(), color.rgb());
+        QCOMPARE(shared.alpha(), alpha);
+    }
+
     void autoScale_data()
     {
         QTest::addColumn<bool>("fill");
