@@ -293,20 +293,37 @@ MyWindow {
         }).map(function (name) { return folder + "/" + name })
     }
 
-    // Everything the user arranged, written beside the configuration; the record of
-    // the samples only when there are any.
+    // What the user arranged: the window's multisampling level, the theme's working copy,
+    // the context documents and the command list. Each file is rewritten only when its
+    // text changed, and atomically, so this runs every second as well as at exit.
+    function save_documents() {
+        root.saveSamples()
+        theme_funcs.save_working()
+        myapp.update_config("context", "pexo+.config.json", document_text("config", config_ctx()))
+        myapp.update_config("context", "pexo+.tabviews.json", document_text("tabviews", tabviews_ctx()))
+        myapp.update_config("context", "pexo+.cmds.json", leftPanel.command_panel.document_text())
+    }
+
+    // At exit: the documents, then the record of the samples only when there are any.
     function auto_save() {
         busy.running = true
-        theme_funcs.save_working()
-        root.saveSamples()
-        myapp.write_config("context", "pexo+.config.json", document_text("config", config_ctx()))
-        myapp.write_config("context", "pexo+.tabviews.json", document_text("tabviews", tabviews_ctx()))
+        save_documents()
         if (datahub_global.effective_size > 0)
             datahub_global.saveTo(record_path(), channelPanel.entries().map(function (e) { return e.name }), false)
         else
             file_io.remove(record_path())
-        myapp.write_config("context", "pexo+.cmds.json", leftPanel.command_panel.document_text())
         busy.running = false
+    }
+
+    // A run that ends without a clean exit (killed, power lost) loses at most the last
+    // second or two of changes. Off until the saved state is back, so a half-restored
+    // arrangement never replaces the saved one.
+    Timer {
+        id: saveTimer
+        interval: 1000
+        repeat: true
+        running: root.restored
+        onTriggered: root.save_documents()
     }
 
     function restore() {
@@ -584,6 +601,7 @@ MyWindow {
     }
 
     onClosing: {
+        saveTimer.stop()
         auto_save()
         if (leftPanel.link_panel.connected)
             leftPanel.link_panel.open_or_close()
