@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -31,7 +33,8 @@ QQuickItem *findItem(QQuickItem *item, const QString &name, const QString &text)
         return nullptr;
     if (!name.isEmpty() && item->objectName() == name)
         return item;
-    if (!text.isEmpty() && (item->property("text").toString() == text || item->property("tip").toString() == text))
+    if (!text.isEmpty() &&
+        (item->property("text").toString() == text || item->property("tip").toString() == text))
         return item;
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
@@ -41,16 +44,25 @@ QQuickItem *findItem(QQuickItem *item, const QString &name, const QString &text)
     return nullptr;
 }
 
-QQuickItem *findItem(QObject *root, const QString &name, const QString &text = QString())
+// In any shown window of the program: the settings have one of their own.
+QQuickItem *findItem(const QString &name, const QString &text = QString())
 {
-    return findItem(qobject_cast<QQuickWindow *>(root)->contentItem(), name, text);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        auto *quick = qobject_cast<QQuickWindow *>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        if (QQuickItem *found = findItem(quick->contentItem(), name, text))
+            return found;
+    }
+    return nullptr;
 }
 
-bool click(QObject *root, const QString &name, const QString &text = QString())
+bool click(const QString &name, const QString &text = QString())
 {
     // Popups and menus open on the next frames.
     QQuickItem *item = nullptr;
-    if (!QTest::qWaitFor([&] { return (item = findItem(root, name, text)) != nullptr; }, 5000)) {
+    if (!QTest::qWaitFor([&] { return (item = findItem(name, text)) != nullptr; }, 5000)) {
         qWarning("nothing to click named %s or reading %s", qPrintable(name), qPrintable(text));
         return false;
     }
@@ -78,23 +90,22 @@ int runChild(int argc, char **argv, const QByteArray &scenario)
         return 3;
 
     if (scenario == "edit") {
-        // A tab, a gauge on it, a command, then the language; the controls are found by
-        // their Chinese texts, so the language goes last.
-        bool ok = click(root, QString(), QStringLiteral("新建标签")) &&
-                  click(root, QString(), QStringLiteral("控件")) &&
-                  click(root, QStringLiteral("addWidget_ValueGauge")) &&
-                  click(root, QString(), QStringLiteral("命令")) &&
-                  click(root, QString(), QStringLiteral("添加命令")) &&
-                  click(root, QStringLiteral("languageButton")) &&
-                  click(root, QString(), QStringLiteral("English"));
+        // A tab, a gauge on it, a command, the light theme, then the language; the
+        // controls are found by their Chinese texts, so the language goes last.
+        const bool ok =
+            click(QString(), QStringLiteral("新建标签")) && click(QString(), QStringLiteral("控件")) &&
+            click(QStringLiteral("addWidget_ValueGauge")) && click(QString(), QStringLiteral("命令")) &&
+            click(QString(), QStringLiteral("添加命令")) && click(QStringLiteral("settingsButton")) &&
+            click(QStringLiteral("themeBox")) && click(QString(), QStringLiteral("light")) &&
+            click(QStringLiteral("languageButton")) && click(QString(), QStringLiteral("English"));
         if (!ok)
             return 4;
         fputs("ready\n", stdout);
         fflush(stdout);
     } else if (scenario == "close") {
         // The other tab shown, then the title bar's close button.
-        click(root, QString(), QStringLiteral("B"));
-        QTimer::singleShot(500, root, [root] { click(root, QStringLiteral("closeButton")); });
+        click(QString(), QStringLiteral("B"));
+        QTimer::singleShot(500, root, [] { click(QStringLiteral("closeButton")); });
     }
     return app.exec();
 }
@@ -153,7 +164,8 @@ private slots:
 
         // Written by the periodic save, not by an exit.
         QTRY_VERIFY_WITH_TIMEOUT(savedTabs().size() == 2 && savedWidgetPaths().contains("ValueGauge") &&
-                                     savedCommandCount() == 1 && savedLanguage() == "English",
+                                     savedCommandCount() == 1 && savedTheme() == "light" &&
+                                     savedLanguage() == "English",
                                  5000);
         child_.kill();
         QVERIFY(child_.waitForFinished(5000));
@@ -173,8 +185,10 @@ private slots:
         QCOMPARE(tabs.last().toMap().value("widgets").toList().value(0).toMap().value("path").toString(),
                  QStringLiteral("ValueGauge"));
         QCOMPARE(root->findChild<QObject *>("commandPanel")->property("cmds").toList().size(), 1);
+        QQmlExpression theme(qmlContext(root), root, QStringLiteral("theme_funcs.current"));
+        QCOMPARE(theme.evaluate().toString(), QStringLiteral("light"));
         QCOMPARE(again.translator()->language_file_name(), QStringLiteral("English"));
-        QVERIFY(findItem(root, QString(), QStringLiteral("Widgets")));
+        QVERIFY(findItem(QString(), QStringLiteral("Widgets")));
         qobject_cast<QQuickWindow *>(root)->close();
     }
 
@@ -253,6 +267,12 @@ private:
             .value("subCmds")
             .toArray()
             .size();
+    }
+
+    static QString savedTheme()
+    {
+        const QJsonObject ctx = savedDocument("pexo+.config.json").object().value("ctx").toObject();
+        return ctx.value("theme_funcs").toObject().value("ctx").toObject().value("current").toString();
     }
 
     static QString savedLanguage()
