@@ -172,8 +172,12 @@ MyWindow {
     function close_windows() {
         var list = detached_windows
         detached_windows = []
-        for (var i = 0; i < list.length; ++i)
+        // Hidden at once, destroyed later: a window still shown when the main window
+        // closes keeps the program from quitting, and its later destruction does not.
+        for (var i = 0; i < list.length; ++i) {
+            list[i].hide()
             list[i].destroy()
+        }
     }
 
     // Element 0 is the main tab view, each further one a detached window.
