@@ -105,7 +105,11 @@ int runChild(int argc, char **argv, const QByteArray &scenario)
     } else if (scenario == "close") {
         // The other tab shown, then the title bar's close button.
         click(QString(), QStringLiteral("B"));
-        QTimer::singleShot(500, root, [] { click(QStringLiteral("closeButton")); });
+        QTimer::singleShot(500, root, [] {
+            fputs("closing\n", stdout);
+            fflush(stdout);
+            click(QStringLiteral("closeButton"));
+        });
     }
     return app.exec();
 }
@@ -194,36 +198,37 @@ private slots:
 
     void closingWith3DWidgetsReturns_data()
     {
-        QTest::addColumn<int>("shownTab");
+        // The "ctx" of a tabviews document: the main window's tabs, then detached windows.
+        QTest::addColumn<QByteArray>("views");
+        const QByteArray attitude =
+            R"({"name":"A","widgets":[{"path":"Attitude3D","type":"custom","ctx":{".":{}}}]})";
+        const QByteArray empty = R"({"name":"B","widgets":[]})";
         // The widget's tab hidden since start-up: its scene never drew a frame.
-        QTest::newRow("hidden tab") << 1;
+        QTest::newRow("hidden tab") << R"([{"currentIndex":1,"tabs":[)" + attitude + "," + empty + "]}]";
         // Shown, then the other tab clicked before closing.
-        QTest::newRow("tab left before closing") << 0;
+        QTest::newRow("tab left before closing")
+            << R"([{"currentIndex":0,"tabs":[)" + attitude + "," + empty + "]}]";
+        QTest::newRow("detached window") << R"([{"tabs":[)" + empty + R"(]},{"tabs":[)" + attitude + "]}]";
     }
 
+    // The title bar's close button, with the light theme: the program exits within
+    // seconds and its exit save keeps every window's tabs.
     void closingWith3DWidgetsReturns()
     {
-        QFETCH(int, shownTab);
+        QFETCH(QByteArray, views);
         writeDocument(
             "pexo+.config.json",
             R"({"type":"config","vnumber":140,"ctx":{"theme_funcs":{"ctx":{"current":"light","changes":{}}}}})");
-        writeDocument(
-            "pexo+.tabviews.json",
-            QStringLiteral(R"({"type":"tabviews","vnumber":140,"ctx":[{"currentIndex":%1,"tabs":[)"
-                           R"({"name":"A","widgets":[{"path":"Attitude3D","type":"custom","ctx":{".":{}}}]},)"
-                           R"({"name":"B","widgets":[]}]}]})")
-                .arg(shownTab)
-                .toUtf8());
+        writeDocument("pexo+.tabviews.json", R"({"type":"tabviews","vnumber":140,"ctx":)" + views + "}");
 
         startChild("close");
-        QElapsedTimer clock;
-        clock.start();
-        const bool finished = child_.waitForFinished(60000);
-        QVERIFY2(finished, qPrintable("still running; " + child_.readAllStandardError()));
+        QVERIFY2(child_.waitForReadyRead(60000) && child_.readAllStandardOutput().contains("closing"),
+                 qPrintable(child_.readAllStandardError()));
+        QVERIFY2(child_.waitForFinished(10000), "still running 10 s after the close button was clicked");
         QCOMPARE(child_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child_.exitCode(), 0);
-        // The exit save ran: the tabs are still there.
-        QCOMPARE(savedTabs().size(), 2);
+        QCOMPARE(savedViews().size(), QJsonDocument::fromJson(views).array().size());
+        QVERIFY(savedWidgetPaths().contains("Attitude3D"));
     }
 
 private:
@@ -236,24 +241,22 @@ private:
         QVERIFY(child_.waitForStarted());
     }
 
-    static QJsonArray savedTabs()
+    static QJsonArray savedViews()
     {
-        return savedDocument("pexo+.tabviews.json")
-            .object()
-            .value("ctx")
-            .toArray()
-            .at(0)
-            .toObject()
-            .value("tabs")
-            .toArray();
+        return savedDocument("pexo+.tabviews.json").object().value("ctx").toArray();
     }
 
+    static QJsonArray savedTabs() { return savedViews().at(0).toObject().value("tabs").toArray(); }
+
+    // Of every window.
     static QStringList savedWidgetPaths()
     {
         QStringList paths;
-        for (const QJsonValue &tab : savedTabs()) {
-            for (const QJsonValue &widget : tab.toObject().value("widgets").toArray())
-                paths << widget.toObject().value("path").toString();
+        for (const QJsonValue &view : savedViews()) {
+            for (const QJsonValue &tab : view.toObject().value("tabs").toArray()) {
+                for (const QJsonValue &widget : tab.toObject().value("widgets").toArray())
+                    paths << widget.toObject().value("path").toString();
+            }
         }
         return paths;
     }
