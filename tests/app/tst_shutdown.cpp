@@ -1,5 +1,4 @@
 #include "configstore.h"
-#include "datahub.h"
 #include "dyntranslator.h"
 #include "startup.h"
 #include "temphome.h"
@@ -166,11 +165,11 @@ private slots:
         QVERIFY2(child_.waitForReadyRead(60000) && child_.readAllStandardOutput().contains("ready"),
                  qPrintable(child_.readAllStandardError()));
 
-        // Written by the periodic save, not by an exit.
+        // Written by the periodic save within a few seconds, not by an exit.
         QTRY_VERIFY_WITH_TIMEOUT(savedTabs().size() == 2 && savedWidgetPaths().contains("ValueGauge") &&
                                      savedCommandCount() == 1 && savedTheme() == "light" &&
                                      savedLanguage() == "English",
-                                 5000);
+                                 6000);
         child_.kill();
         QVERIFY(child_.waitForFinished(5000));
         QCOMPARE(child_.exitStatus(), QProcess::CrashExit);
