@@ -110,7 +110,7 @@ QtObject {
         if (!is_name(current))
             return false
         var doc = { type: "theme", vnumber: myapp.vnumber(), ctx: Theme.to_object() }
-        return myapp.write_config(working_dir(current), working_file, JSON.stringify(doc, null, 4))
+        return myapp.update_config(working_dir(current), working_file, JSON.stringify(doc, null, 4))
     }
 
     // Drops the working copy: the current theme looks as its file says again.

@@ -54,6 +54,7 @@ Rectangle {
 
     IconButton {
         id: closeButton
+        objectName: "closeButton"
         anchors.right: parent.right
         icon_source: "qrc:/content/icons/close.svg"
         hoverColor: Theme.danger
@@ -95,6 +96,7 @@ Rectangle {
     }
     IconButton {
         id: languageButton
+        objectName: "languageButton"
         anchors.right: separator.left
         anchors.rightMargin: 6
         icon_source: "qrc:/content/icons/language.svg"

@@ -68,6 +68,14 @@ bool writeConfig(const QString &relativePath, const QString &fileName, const QSt
     return TextFile::write(getConfigFile(relativePath, fileName, true), content);
 }
 
+bool updateConfig(const QString &relativePath, const QString &fileName, const QString &content)
+{
+    const QString path = getConfigFile(relativePath, fileName, true);
+    if (QFileInfo(path).isFile() && TextFile::read(path) == content)
+        return true;
+    return TextFile::write(path, content);
+}
+
 bool removeConfig(const QString &relativePath, const QString &fileName)
 {
     return QFile::remove(getConfigFile(relativePath, fileName, true));

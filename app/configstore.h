@@ -22,6 +22,9 @@ QString getConfigFile(const QString &relativePath = QString(), const QString &fi
 // Whole text of the file, or empty. Also makes sure the roots exist on a fresh account.
 QString readConfig(const QString &relativePath, const QString &fileName);
 bool writeConfig(const QString &relativePath, const QString &fileName, const QString &content);
+// writeConfig() unless the file already holds exactly `content`: a document saved again
+// and again while nothing changes costs a read, not a write.
+bool updateConfig(const QString &relativePath, const QString &fileName, const QString &content);
 bool removeConfig(const QString &relativePath, const QString &fileName);
 
 } // namespace ConfigStore

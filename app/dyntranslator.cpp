@@ -91,6 +91,8 @@ void DynTranslator::select_language(int language, bool force)
     engine_->retranslate();
     language_index_ = language;
     emit language_index_changed();
+    // Kept at once: a run that ends without a clean exit still comes back in this language.
+    saveLanguage();
 }
 
 void DynTranslator::install(const QString &qmFile)
@@ -104,5 +106,5 @@ void DynTranslator::install(const QString &qmFile)
 
 void DynTranslator::saveLanguage()
 {
-    ConfigStore::writeConfig(kSavedDir, kSavedFile, language_file_name());
+    ConfigStore::updateConfig(kSavedDir, kSavedFile, language_file_name());
 }

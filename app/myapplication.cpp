@@ -211,6 +211,12 @@ bool MyApplication::write_config(const QString &relative_path, const QString &fi
     return ConfigStore::writeConfig(relative_path, filename, content);
 }
 
+bool MyApplication::update_config(const QString &relative_path, const QString &filename,
+                                  const QString &content)
+{
+    return ConfigStore::updateConfig(relative_path, filename, content);
+}
+
 bool MyApplication::remove_config(const QString &relative_path, const QString &filename)
 {
     return ConfigStore::removeConfig(relative_path, filename);

@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE QString read_config(const QString &relative_path, const QString &filename);
     Q_INVOKABLE bool write_config(const QString &relative_path, const QString &filename,
                                   const QString &content);
+    // write_config() that leaves a file already holding `content` untouched.
+    Q_INVOKABLE bool update_config(const QString &relative_path, const QString &filename,
+                                   const QString &content);
     Q_INVOKABLE bool remove_config(const QString &relative_path, const QString &filename);
 
     // Copies the tree below `fromDir` into `toDir`; existing files are replaced only

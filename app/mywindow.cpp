@@ -57,7 +57,7 @@ void MyWindow::showMaximized()
 
 bool MyWindow::saveSamples()
 {
-    return ConfigStore::writeConfig(kSamplesDir, kSamplesFile, QString::number(samples_));
+    return ConfigStore::updateConfig(kSamplesDir, kSamplesFile, QString::number(samples_));
 }
 
 void MyWindow::killMySelf() {}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace TextFile {
@@ -25,15 +26,21 @@ bool write(const QString &path, const QString &text)
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0)
         QDir().mkpath(path.left(slash));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // The text goes to a temporary file beside `path` that replaces it only once it is
+    // whole: a crash or a full disk in the middle keeps the previous version.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream.setGenerateByteOrderMark(false);
     stream << text;
     stream.flush();
-    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    if (stream.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace TextFile

@@ -8,8 +8,9 @@ namespace TextFile {
 
 // The whole text of `path`; empty when the file cannot be opened.
 QString read(const QString &path);
-// Replaces the content of `path` with `text`, creating the missing folders first.
-// False when `path` is empty or the file cannot be opened for writing.
+// Replaces the content of `path` with `text` in one step, creating the missing folders
+// first: the file holds either its old or its new text, never a part. False when
+// `path` is empty or the text could not be written whole.
 bool write(const QString &path, const QString &text);
 
 } // namespace TextFile

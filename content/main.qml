@@ -171,8 +171,12 @@ MyWindow {
     function close_windows() {
         var list = detached_windows
         detached_windows = []
-        for (var i = 0; i < list.length; ++i)
+        // Hidden at once, destroyed later: a window still shown when the main window
+        // closes keeps the program from quitting, and its later destruction does not.
+        for (var i = 0; i < list.length; ++i) {
+            list[i].hide()
             list[i].discard()
+        }
     }
 
     // Element 0 is the main tab view, each further one a detached window.
@@ -283,20 +287,37 @@ MyWindow {
         }).map(function (name) { return folder + "/" + name })
     }
 
-    // Everything the user arranged, written beside the configuration; the record of
-    // the samples only when there are any.
+    // What the user arranged: the window's multisampling level, the theme's working copy,
+    // the context documents and the command list. Each file is rewritten only when its
+    // text changed, and atomically, so this runs every second as well as at exit.
+    function save_documents() {
+        root.saveSamples()
+        theme_funcs.save_working()
+        myapp.update_config("context", "pexo+.config.json", document_text("config", config_ctx()))
+        myapp.update_config("context", "pexo+.tabviews.json", document_text("tabviews", tabviews_ctx()))
+        myapp.update_config("context", "pexo+.cmds.json", leftPanel.command_panel.document_text())
+    }
+
+    // At exit: the documents, then the record of the samples only when there are any.
     function auto_save() {
         busy.running = true
-        theme_funcs.save_working()
-        root.saveSamples()
-        myapp.write_config("context", "pexo+.config.json", document_text("config", config_ctx()))
-        myapp.write_config("context", "pexo+.tabviews.json", document_text("tabviews", tabviews_ctx()))
+        save_documents()
         if (datahub_global.effective_size > 0)
             datahub_global.saveTo(record_path(), channelPanel.entries().map(function (e) { return e.name }), false)
         else
             file_io.remove(record_path())
-        myapp.write_config("context", "pexo+.cmds.json", leftPanel.command_panel.document_text())
         busy.running = false
+    }
+
+    // A run that ends without a clean exit (killed, power lost) loses at most the last
+    // second or two of changes. Off until the saved state is back, so a half-restored
+    // arrangement never replaces the saved one.
+    Timer {
+        id: saveTimer
+        interval: 1000
+        repeat: true
+        running: root.restored
+        onTriggered: root.save_documents()
     }
 
     function restore() {
@@ -574,6 +595,7 @@ MyWindow {
     }
 
     onClosing: {
+        saveTimer.stop()
         auto_save()
         if (leftPanel.link_panel.connected)
             leftPanel.link_panel.open_or_close()

@@ -137,6 +137,8 @@ private slots:
         QCOMPARE(translator.language_file_name(), QStringLiteral("English"));
         QCOMPARE(document->property("program").toString(), QStringLiteral("Hello from the program"));
         QCOMPARE(document->property("widget").toString(), QStringLiteral("Hello from a widget"));
+        // Kept at once, not only when the program exits cleanly.
+        QCOMPARE(contentOf(savedLanguagePath()), QByteArray("English"));
 
         // No files for the other language: its switch drops every translation.
         order.clear();
@@ -144,6 +146,7 @@ private slots:
         QCOMPARE(order, QStringList({"start:greeting", "changed:greeting"}));
         QCOMPARE(translator.language_index(), 1);
         QCOMPARE(document->property("program").toString(), QStringLiteral("greeting"));
+        QCOMPARE(contentOf(savedLanguagePath()), QByteArray("SimplifiedChinese"));
         QCOMPARE(document->property("widget").toString(), QStringLiteral("greeting"));
     }
 

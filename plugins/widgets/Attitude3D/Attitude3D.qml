@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import QtQuick.Scene3D 2.15
 import Qt3D.Core 2.15
 import Qt3D.Render 2.15
@@ -115,7 +116,13 @@ WidgetFrame {
         anchors.margins: 1
         // Scene3D renders through OpenGL only; under any other scene graph back end
         // it would fail inside the render thread.
-        active: GraphicsInfo.api === GraphicsInfo.OpenGL
+        //
+        // It also exists only while it can be drawn. Its 3D engine blocks the GUI thread
+        // until the frame it prepared has been rendered, so on a hidden tab, in a
+        // minimised window or in one that has just been closed it would wait for good
+        // (the window then never exits). Leaving and coming back rebuilds the scene.
+        active: GraphicsInfo.api === GraphicsInfo.OpenGL && root.visible && root.Window.visibility !== Window.Hidden
+                && root.Window.visibility !== Window.Minimized
         sourceComponent: sceneComponent
     }
 
