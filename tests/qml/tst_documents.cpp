@@ -3,6 +3,7 @@
 #include "dyntranslator.h"
 #include "glprobe.h"
 #include "myapplication.h"
+#include "peers.h"
 #include "qmltypes.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ public slots:
         translator_ = std::make_unique<DynTranslator>();
         myapp_ = std::make_unique<MyApplication>(qobject_cast<QApplication *>(qApp));
         translator_->set_application(qobject_cast<QApplication *>(qApp));
+        peers_ = std::make_unique<Peers>();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -52,6 +54,8 @@ public slots:
         context->setContextProperty(QStringLiteral("datahub_global"), datahub_.get());
         context->setContextProperty(QStringLiteral("dyntranslator"), translator_.get());
         context->setContextProperty(QStringLiteral("myapp"), myapp_.get());
+        // Test-only: the far ends of the links the documents open.
+        context->setContextProperty(QStringLiteral("peers"), peers_.get());
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->addImportPath(QStringLiteral("qrc:/MyModules"));
     }
@@ -59,6 +63,7 @@ public slots:
     void cleanupTestCase()
     {
         // The hub's timers and the engine plug-in go before the application does.
+        peers_.reset();
         datahub_.reset();
     }
 
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<DataHub> datahub_;
     std::unique_ptr<DynTranslator> translator_;
     std::unique_ptr<MyApplication> myapp_;
+    std::unique_ptr<Peers> peers_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(documents, Setup)
