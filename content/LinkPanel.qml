@@ -154,7 +154,7 @@ Item {
             p = serial_parameters
             refresh_ports()
             if (LinkParams.isSet(p.port))
-                select_text(serialPort, p.port)
+                set_port(p.port)
             if (LinkParams.isSet(p.baud))
                 serialBaud.editText = p.baud
             if (LinkParams.isSet(p.flow_control))
@@ -229,14 +229,24 @@ Item {
         kindCombo.currentIndex = index
     }
 
+    // A listed port is picked from the list; any other path (a pseudo-terminal, a
+    // /dev/serial/by-id name) stays as typed, since the link opens any device path.
+    function set_port(name) {
+        var index = serialPort.find(name)
+        if (index >= 0)
+            serialPort.currentIndex = index
+        serialPort.editText = name
+    }
+
+    // A new model resets the box to its first entry, so the name shown is put back.
     function refresh_ports() {
         if (link_index !== 0 || !link)
             return
-        var keep = serialPort.currentText
+        var keep = serialPort.editText
         serialPort.port_infos = link.ports_infos()
         serialPort.model = link.available_ports()
         if (keep)
-            select_text(serialPort, keep)
+            set_port(keep)
     }
 
     function get_ctx() {
@@ -325,7 +335,7 @@ Item {
         id: serialLink
         DebugSerial {
             datahub: datahub_global
-            port: serialPort.currentText
+            port: serialPort.editText
             baud: serialBaud.editText
             parity: serialParity.currentText
             databits: serialDataBits.currentText
@@ -516,13 +526,22 @@ Item {
                             FieldLabel { text: qsTr("端口") }
                             ComboBox {
                                 id: serialPort
+                                objectName: "serialPort"
                                 property var port_infos: []
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
-                                displayText: count > 0 ? currentText : qsTr("未发现串口")
-                                onPressedChanged: {
-                                    if (pressed)
+                                editable: true
+                                Accessible.name: qsTr("串口设备")
+                                ToolTip.visible: hovered && !popup.visible && !activeFocus
+                                ToolTip.delay: 600
+                                ToolTip.text: count > 0 ? qsTr("从列表选择，或输入设备路径")
+                                                        : qsTr("未发现串口；可输入设备路径，例如 /dev/ttyUSB0")
+                                // Before the list shows, so a port plugged in since is in it.
+                                Connections {
+                                    target: serialPort.popup
+                                    function onAboutToShow() {
                                         panel.refresh_ports()
+                                    }
                                 }
                                 delegate: ItemDelegate {
                                     width: serialPort.width

@@ -61,6 +61,67 @@ Item {
             tryCompare(panel, "connected", false)
             out_buffer.repeating = false
             tryCompare(out_buffer, "is_sending_file", false)
+            peers.tcp_close_all()
+            peers.stop_pty()
+            panel.select_kind(4)
+        }
+
+        function click_open_button() {
+            mouseClick(findChild(panel, "openButton"))
+        }
+
+        // Opens the list of `combo` and clicks its entry `index`.
+        function pick(combo, index) {
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            var list = combo.popup.contentItem
+            list.positionViewAtIndex(index, ListView.Contain)
+            tryVerify(function () { return list.itemAtIndex(index) !== null }, 5000, "entry " + index + " is shown")
+            var entry = list.itemAtIndex(index)
+            waitForRendering(entry)
+            mouseClick(entry)
+            tryCompare(combo.popup, "visible", false)
+        }
+
+        function type_text(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        // A pseudo-terminal is listed by no system query: its path is typed into the box.
+        function test_typed_serial_port_opens() {
+            var path = peers.start_pty()
+            verify(path !== "", "socat made a pseudo-terminal pair")
+            // An engine that shows every received line as text.
+            choose_engine("DureRidiv")
+            panel.select_kind(0)
+            var box = findChild(panel, "serialPort")
+            verify(box.editable)
+            mouseClick(box.contentItem)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type_text(path)
+            keyClick(Qt.Key_Tab)
+            compare(panel.link.port, path)
+
+            click_open_button()
+            tryCompare(panel, "connected", true, 5000)
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            verify(peers.pty_write("from the device\n"))
+            tryVerify(function () { return consoleView.plain_text().indexOf("from the device") >= 0 }, 5000,
+                      consoleView.plain_text())
+            click_open_button()
+            tryCompare(panel, "connected", false)
+            compare(panel.get_ctx().serial.port, path, "the typed path is saved")
+
+            // Away to another kind and back, and from a saved context: the path returns.
+            panel.select_kind(4)
+            panel.select_kind(0)
+            compare(findChild(panel, "serialPort").editText, path)
+            panel.select_kind(4)
+            panel.set_ctx({ link_type_combo: 0, serial: { port: "/dev/serial/by-id/usb-dev-if00" } })
+            compare(findChild(panel, "serialPort").editText, "/dev/serial/by-id/usb-dev-if00")
+            compare(panel.link.port, "/dev/serial/by-id/usb-dev-if00")
         }
 
         function test_starts_on_the_demo_link() {
