@@ -699,6 +699,7 @@ Item {
                             FieldLabel { text: qsTr("监听端口") }
                             TextField {
                                 id: serverPort
+                                objectName: "serverPort"
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
                                 text: "1347"
@@ -708,15 +709,30 @@ Item {
                             FieldLabel { text: qsTr("当前客户端") }
                             ComboBox {
                                 id: serverClient
+                                objectName: "serverClient"
                                 Layout.fillWidth: true
-                                readonly property var server: panel.link_index === 3 ? panel.link : null
+                                // While the kinds switch, the loader may still hold another link.
+                                readonly property var server: panel.link_index === 3 && panel.link
+                                                              && panel.link.clients_number !== undefined
+                                                              ? panel.link : null
+                                readonly property int link_client: server ? server.current_client_id : -1
                                 model: LinkParams.clientNames(server ? server.clients_number : 0)
-                                currentIndex: server ? server.current_client_id : -1
                                 displayText: count > 0 ? currentText : qsTr("没有客户端")
-                                ToolTip.visible: hovered
+                                ToolTip.visible: hovered && !popup.visible
                                 ToolTip.delay: 600
                                 ToolTip.text: qsTr("只接收和发送给这个客户端")
-                                onActivated: server.current_client_id = index
+                                // The link decides the current client (it moves when an earlier one
+                                // leaves); the box only shows it. A new model resets the box's own
+                                // index, so it is set again after every change of either.
+                                function show_link_client() {
+                                    currentIndex = link_client < count ? link_client : -1
+                                }
+                                onLink_clientChanged: show_link_client()
+                                onModelChanged: show_link_client()
+                                onActivated: {
+                                    server.current_client_id = index
+                                    show_link_client()
+                                }
                             }
                         }
 

@@ -124,6 +124,40 @@ Item {
             compare(panel.link.port, "/dev/serial/by-id/usb-dev-if00")
         }
 
+        // The box names the client the link reads from, also after an earlier one leaves.
+        function test_current_client_follows_a_departure() {
+            choose_engine("DureRidiv")
+            panel.select_kind(3)
+            var port = peers.free_port()
+            var portField = findChild(panel, "serverPort")
+            portField.text = String(port)
+            click_open_button()
+            tryCompare(panel, "connected", true, 5000)
+            for (var i = 0; i < 3; ++i)
+                compare(peers.tcp_connect(port), i)
+            tryCompare(panel.link, "clients_number", 3, 5000)
+
+            var box = findChild(panel, "serverClient")
+            pick(box, 2)
+            compare(panel.link.current_client_id, 2)
+            compare(box.displayText, "client2")
+
+            peers.tcp_close(0)
+            tryCompare(panel.link, "clients_number", 2, 5000)
+            compare(panel.link.current_client_id, 1)
+            // The link's notice crosses from its I/O thread.
+            tryCompare(box, "displayText", "client1", 5000)
+            compare(box.currentIndex, 1)
+
+            // The data that arrives is the picked client's.
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            verify(peers.tcp_send(1, "not picked\n"))
+            verify(peers.tcp_send(2, "picked\n"))
+            tryVerify(function () { return consoleView.plain_text().indexOf("picked") >= 0 }, 5000)
+            compare(consoleView.plain_text().indexOf("not picked"), -1)
+        }
+
         function test_starts_on_the_demo_link() {
             compare(kind_at_start, 4)
             compare(link_at_start.indexOf("DebugDemo"), 0)
