@@ -235,6 +235,11 @@ QString MyApplication::stringToHex(const QString &data, const QString &encoder)
     return HexText::stringToHex(data, encoder);
 }
 
+QString MyApplication::unencodable(const QString &data, const QString &encoder)
+{
+    return HexText::unencodable(data, encoder);
+}
+
 QString MyApplication::newLineSymbol()
 {
     return HexText::newLineSymbol();

@@ -70,6 +70,7 @@ public:
 
     Q_INVOKABLE QString hexToString(const QString &data, const QString &encoder);
     Q_INVOKABLE QString stringToHex(const QString &data, const QString &encoder);
+    Q_INVOKABLE QString unencodable(const QString &data, const QString &encoder);
     Q_INVOKABLE QString newLineSymbol();
     Q_INVOKABLE QString newLineSymbolReg();
 

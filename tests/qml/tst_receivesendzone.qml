@@ -65,6 +65,77 @@ Item {
             if (linkPanel.connected)
                 linkPanel.open_or_close()
             tryCompare(linkPanel, "connected", false)
+            peers.stop_pty()
+            linkPanel.select_kind(4)
+            zone.encoder_menu.choose("UTF-8")
+        }
+
+        // The serial link on a fresh pseudo-terminal pair: what is sent arrives at
+        // peers.pty_read(), what peers.pty_write() writes is received.
+        function open_pty_link() {
+            var path = peers.start_pty()
+            verify(path !== "", "socat made a pseudo-terminal pair")
+            linkPanel.set_ctx({ link_type_combo: 0, serial: { port: path } })
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true, 5000)
+        }
+
+        function arrived_at_peer(expected) {
+            var got = ""
+            tryVerify(function () { got += peers.pty_read(); return got === expected }, 5000,
+                      "expected " + expected + ", got " + got)
+        }
+
+        function choose_encoder(name) {
+            mouseClick(findChild(zone, "encoderButton"))
+            var menu = zone.encoder_menu
+            tryCompare(menu, "opened", true)
+            var list = findChild(menu.contentItem, "encoderList")
+            tryVerify(function () { return list.count > 0 && list.itemAtIndex(list.count - 1) !== null })
+            waitForRendering(list)
+            for (var i = 0; i < list.count; ++i) {
+                var row = list.itemAtIndex(i)
+                if (row && row.entry_name === name) {
+                    mouseClick(row)
+                    compare(datahub_global.text_buffer.encoder, name)
+                    menu.close()
+                    return
+                }
+            }
+            fail("no entry " + name)
+        }
+
+        // The person's text stays as typed; the encoding only decides its bytes.
+        function test_encoding_switch_keeps_the_typed_text() {
+            open_pty_link()
+            zone.hex_on = false
+            type_into_box("Hi ")
+            // What an input method commits.
+            zone.send_box.insert(zone.send_box.cursorPosition, "你好 ✓ é")
+            compare(zone.send_box.text, "Hi 你好 ✓ é")
+            choose_encoder("GBK")
+            compare(zone.send_box.text, "Hi 你好 ✓ é")
+
+            // GBK has no check mark: the box says so and nothing goes out.
+            press_send()
+            var problem = findChild(zone, "sendProblem")
+            verify(problem.visible)
+            verify(problem.text.indexOf("✓") >= 0, problem.text)
+            compare(zone.send_records.length, 0)
+
+            zone.send_box.forceActiveFocus()
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Backspace)
+            compare(zone.send_box.text, "Hi 你好  é")
+            compare(problem.visible, false, "fixed text clears the note")
+            press_send()
+            arrived_at_peer("48 69 20 C4 E3 BA C3 20 20 A8 A6")
+            choose_encoder("UTF-8")
+            compare(zone.send_box.text, "Hi 你好  é")
+            press_send()
+            arrived_at_peer("48 69 20 E4 BD A0 E5 A5 BD 20 20 C3 A9")
         }
 
         function test_sent_text_carries_the_append_text_data() {
