@@ -100,8 +100,15 @@ Rectangle {
 
     // Why the box's text cannot be sent as it is, or "".
     function problem_of(text) {
-        if (send_file || send_hex_on)
+        if (send_file)
             return ""
+        if (send_hex_on) {
+            var bad = SendBox.hexProblem(text)
+            if (!bad)
+                return ""
+            return bad.kind === "digit" ? qsTr("不是十六进制数字：") + bad.detail
+                                        : qsTr("每个字节要两位十六进制数字：") + bad.detail
+        }
         var missing = myapp.unencodable(text, encoder)
         return missing === "" ? "" : qsTr("%1 编码无法表示：").arg(encoder) + missing
     }
@@ -498,6 +505,7 @@ Rectangle {
                 onClicked: zone.set_mode(false, false)
             }
             ToggleChip {
+                objectName: "sendHexChip"
                 text: "HEX"
                 ButtonGroup.group: modeGroup
                 tip: qsTr("发送十六进制数据，例如 AA 55 01")

@@ -138,6 +138,35 @@ Item {
             arrived_at_peer("48 69 20 E4 BD A0 E5 A5 BD 20 20 C3 A9")
         }
 
+        function test_invalid_hex_is_refused_data() {
+            return [
+                { tag: "letters", typed: "zz", shown: "z" },
+                { tag: "odd digits", typed: "41 4", shown: "4" },
+                { tag: "argument marker", typed: "41 %%", shown: "%" }
+            ]
+        }
+
+        function test_invalid_hex_is_refused(data) {
+            open_pty_link()
+            mouseClick(findChild(zone, "sendHexChip"))
+            verify(zone.send_hex_on)
+            type_into_box(data.typed)
+            press_send()
+            var problem = findChild(zone, "sendProblem")
+            verify(problem.visible)
+            verify(problem.text.indexOf(data.shown) >= 0, problem.text)
+            compare(zone.send_records.length, 0, "kept out of the history")
+            wait(200)
+            compare(peers.pty_read(), "", "nothing sent")
+
+            zone.send_box.text = ""
+            type_into_box("41 42")
+            compare(problem.visible, false)
+            press_send()
+            arrived_at_peer("41 42")
+            compare(zone.send_records.length, 1)
+        }
+
         function test_sent_text_carries_the_append_text_data() {
             return [
                 { tag: "nothing", append: 0, hex: "61 62 63 ", text: "abc" },
