@@ -105,6 +105,10 @@ Item {
             fail("no entry " + name)
         }
 
+        function console_lines() {
+            return console_text().split("\n")
+        }
+
         // The person's text stays as typed; the encoding only decides its bytes.
         function test_encoding_switch_keeps_the_typed_text() {
             open_pty_link()
@@ -165,6 +169,65 @@ Item {
             press_send()
             arrived_at_peer("41 42")
             compare(zone.send_records.length, 1)
+        }
+
+        // Every record starts on a line of its own, without an empty line before it.
+        function test_console_records_keep_their_lines() {
+            zone.hex_on = false
+            zone.show_echo = true
+            zone.show_wave_packets = true
+            zone.append_index = 1
+            // An error line from a port that cannot open, then received text.
+            linkPanel.set_ctx({ link_type_combo: 0, serial: { port: "/nonexistent/tty" } })
+            mouseClick(findChild(linkPanel, "openButton"))
+            tryVerify(function () { return console_text().indexOf("DebugSerial - ") >= 0 }, 5000)
+            open_pty_link()
+            verify(peers.pty_write("demo:7,8,9\n"))
+            tryVerify(function () { return console_text().indexOf("demo:7,8,9") >= 0 }, 5000, console_text())
+            var lines = console_lines()
+            verify(lines.indexOf("demo:7,8,9") >= 0, console_text())
+
+            // Sent text and a command, each right below what came before.
+            type_into_box("typed")
+            press_send()
+            tryVerify(function () { return console_text().indexOf("typed") >= 0 }, 5000)
+            host.send_string("command\n")
+            tryVerify(function () { return console_text().indexOf("command") >= 0 }, 5000)
+            verify(peers.pty_write("reply\n"))
+            tryVerify(function () { return console_text().indexOf("reply") >= 0 }, 5000)
+            var text = console_text()
+            verify(text.indexOf("demo:7,8,9\ntyped\ncommand\nreply") >= 0, JSON.stringify(text))
+        }
+
+        // Trimming old text from the top of the console keeps the colours of what stays.
+        function test_sent_lines_keep_their_colour_after_trimming() {
+            zone.hex_on = false
+            zone.show_echo = true
+            zone.append_index = 1
+            open_pty_link()
+            var buffer = datahub_global.text_buffer
+            var sent = "#" + buffer.ansi_tx.split(";").slice(2).map(function (v) {
+                return ("0" + Number(v).toString(16)).slice(-2)
+            }).join("")
+            for (var i = 0; i < 30; ++i) {
+                zone.send_box.text = ""
+                type_into_box("sent" + i)
+                press_send()
+                tryVerify(function () { return console_text().indexOf("sent" + i + "\n") >= 0 }, 5000)
+                verify(peers.pty_write("received " + i + " " + new Array(40).join("-") + "\n"))
+                tryVerify(function () { return console_text().indexOf("received " + i + " ") >= 0 }, 5000)
+            }
+            var doc = findChild(zone.console_view, "consoleText").textDocument
+            var text = console_text()
+            verify(text.indexOf("sent0\n") < 0, "the oldest lines were trimmed")
+            var checked = 0
+            for (var k = 0; k < 30; ++k) {
+                if (text.indexOf("\nsent" + k + "\n") < 0)
+                    continue
+                compare(peers.colour_of(doc, "sent" + k), sent, "sent" + k)
+                ++checked
+            }
+            verify(checked >= 3, text)
         }
 
         function test_sent_text_carries_the_append_text_data() {
