@@ -148,6 +148,11 @@ QString MyApplication::qtVersionStr() const
     return QStringLiteral("5.15.16");
 }
 
+QString MyApplication::qt_runtime_version() const
+{
+    return QString::fromLatin1(qVersion());
+}
+
 QString MyApplication::config_dir_path() const
 {
     return ConfigStore::configDirPath();
