@@ -62,20 +62,36 @@ Rectangle {
                     ]
                     delegate: TabButton {
                         id: tab
+                        objectName: "tab" + index
                         implicitHeight: 40
-                        contentItem: Row {
-                            spacing: 6
-                            anchors.centerIn: parent
-                            TintedIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                source: modelData.icon
-                                color: tab.checked ? Theme.accent : Theme.textDim
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: modelData.text
-                                color: tab.checked ? Theme.text : Theme.textDim
-                                font.pixelSize: Theme.fontSize
+                        leftPadding: 6
+                        rightPadding: 6
+                        // The label stays within its own tab: in a narrow panel the icon
+                        // goes first, then the label is elided.
+                        contentItem: Item {
+                            clip: true
+                            implicitWidth: tabIcon.width + tabRow.spacing + tabLabel.implicitWidth
+                            Row {
+                                id: tabRow
+                                spacing: 6
+                                anchors.centerIn: parent
+                                TintedIcon {
+                                    id: tabIcon
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: tab.availableWidth >= parent.parent.implicitWidth
+                                    source: modelData.icon
+                                    color: tab.checked ? Theme.accent : Theme.textDim
+                                }
+                                Text {
+                                    id: tabLabel
+                                    objectName: "tabLabel"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, tab.availableWidth)
+                                    text: modelData.text
+                                    elide: Text.ElideRight
+                                    color: tab.checked ? Theme.text : Theme.textDim
+                                    font.pixelSize: Theme.fontSize
+                                }
                             }
                         }
                         background: Rectangle {

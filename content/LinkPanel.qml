@@ -795,6 +795,8 @@ Item {
                                 TextField {
                                     id: demoCsvDir
                                     Layout.fillWidth: true
+                                    // A long path scrolls inside the field instead of widening the form.
+                                    Layout.preferredWidth: 40
                                     text: myapp.run_path() + "/demo/csv"
                                     selectByMouse: true
                                 }
@@ -835,6 +837,8 @@ Item {
                                 TextField {
                                     id: demoPictureDir
                                     Layout.fillWidth: true
+                                    // A long path scrolls inside the field instead of widening the form.
+                                    Layout.preferredWidth: 40
                                     text: myapp.run_path() + "/demo/pictures"
                                     selectByMouse: true
                                 }

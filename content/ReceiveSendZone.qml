@@ -759,7 +759,8 @@ Rectangle {
             ActionButton {
                 id: sendButton
                 objectName: "sendButton"
-                Layout.preferredWidth: 124
+                // Wide enough for the longest of its labels in any language.
+                Layout.preferredWidth: Math.max(124, implicitWidth)
                 Layout.preferredHeight: 58
                 danger: zone.button_state === "stop"
                 text: zone.button_state === "stop" ? qsTr("终止")
