@@ -435,6 +435,7 @@ Item {
                             objectName: "engineCombo"
                             Layout.fillWidth: true
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
                             model: panel.engine_names
                             displayText: panel.missing_engine !== "" ? panel.missing_engine
                                         : (count > 0 ? currentText : qsTr("无协议引擎"))
@@ -502,6 +503,7 @@ Item {
                         objectName: "kindCombo"
                         Layout.fillWidth: true
                         enabled: !panel.connected
+                        opacity: enabled ? 1 : Theme.disabledOpacity
                         currentIndex: 4
                         model: [qsTr("串口"), "UDP", qsTr("TCP客户端"), qsTr("TCP服务端"), qsTr("Demo数据")]
                         Accessible.name: qsTr("连接类型")
@@ -530,6 +532,7 @@ Item {
                                 property var port_infos: []
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 editable: true
                                 Accessible.name: qsTr("串口设备")
                                 ToolTip.visible: hovered && !popup.visible && !activeFocus
@@ -556,6 +559,7 @@ Item {
                                 id: serialBaud
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 editable: true
                                 currentIndex: 13
                                 model: ["1200", "2400", "4800", "9600", "19200", "38400", "57600", "74800",
@@ -567,6 +571,7 @@ Item {
                                 id: serialDataBits
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["8", "7", "6", "5"]
                             }
                             FieldLabel { text: qsTr("校验位") }
@@ -574,6 +579,7 @@ Item {
                                 id: serialParity
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["None", "Even", "Odd", "Space", "Mark"]
                             }
                             FieldLabel { text: qsTr("停止位") }
@@ -581,6 +587,7 @@ Item {
                                 id: serialStopBits
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["1", "1.5", "2"]
                             }
                             FieldLabel { text: qsTr("流控") }
@@ -588,6 +595,7 @@ Item {
                                 id: serialFlow
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["None", "Hard", "Soft"]
                             }
                             FieldLabel { text: qsTr("控制线") }
@@ -623,6 +631,7 @@ Item {
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
 
                             FieldLabel { text: qsTr("远程 IP") }
                             TextField {
@@ -658,6 +667,7 @@ Item {
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
 
                             FieldLabel { text: qsTr("服务器 IP") }
                             TextField {
@@ -702,6 +712,7 @@ Item {
                                 objectName: "serverPort"
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 text: "1347"
                                 selectByMouse: true
                                 validator: IntValidator { bottom: 0; top: 65535 }
@@ -746,6 +757,7 @@ Item {
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
 
                             FieldLabel { text: qsTr("数据格式") }
                             ComboBox {
