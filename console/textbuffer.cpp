@@ -555,7 +555,24 @@ void TextBuffer::setColourSetting(Colour which, const QString &value)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         QString *const settings[] = {&ansi_time_, &ansi_rx_, &ansi_tx_, &ansi_err_};
+        const QString before = opener(*settings[int(which)]);
         *settings[int(which)] = value;
+        const QString after = opener(value);
+        // Text already in the console takes the new colour as well (a theme switch
+        // would otherwise leave, say, dark-theme orange on a white console), unless
+        // another kind of record shares the old colour and cannot be told apart.
+        bool shared = false;
+        for (const QString *other : settings) {
+            if (other != settings[int(which)] && opener(*other) == before)
+                shared = true;
+        }
+        if (!shared && before != after) {
+            for (QString &page : text_pages_)
+                page.replace(before, after);
+            for (QString &page : hex_pages_)
+                page.replace(before, after);
+            updated_ = true;
+        }
         rebuildOpeners();
     }
     switch (which) {

@@ -162,6 +162,30 @@ private slots:
         QVERIFY(shown().endsWith(QStringLiteral("xx\ntx\n")));
     }
 
+    // A theme switch recolours what the console already holds.
+    void colourChangeRecoloursKeptText_data()
+    {
+        QTest::addColumn<QString>("tx");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own colour follows") << "34"
+                                            << "#800000";
+        QTest::newRow("colour shared with received text stays") << "0"
+                                                                << "none";
+    }
+
+    void colourChangeRecoloursKeptText()
+    {
+        QFETCH(QString, tx);
+        buffer_->set_ansi_rx("0");
+        buffer_->set_ansi_tx(tx);
+        buffer_->AppendText("rx\n", kArrival, false);
+        buffer_->AppendSentText("tx", false);
+        buffer_->set_ansi_tx("31");
+        shown();
+        QTEST(colourAt(host_->document(), "tx", QTextFormat::ForegroundBrush), "expected");
+        QCOMPARE(colourAt(host_->document(), "rx", QTextFormat::ForegroundBrush), QStringLiteral("none"));
+    }
+
     void switchesOffRecording()
     {
         buffer_->set_if_show_echo(false);
