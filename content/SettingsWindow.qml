@@ -72,9 +72,10 @@ ApplicationWindow {
     // and closes the same with or without a window manager.
     flags: Qt.Dialog | Qt.FramelessWindowHint
     width: 460
-    height: 470
+    // Room for the title strip above the settings.
+    height: 470 + Theme.titleBarHeight
     minimumWidth: 380
-    minimumHeight: 360
+    minimumHeight: 360 + Theme.titleBarHeight
     color: Theme.window
     font.family: myapp.general_font
     font.pixelSize: Theme.fontSize
