@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import mine.qt.FileIO 1.0
 import "qrc:/content"
@@ -86,6 +87,23 @@ Item {
         function type_text(text) {
             for (var i = 0; i < text.length; ++i)
                 keyClick(text[i])
+        }
+
+        // A press puts the tip away; hovering again shows what the button does now.
+        function test_open_button_tip_is_never_stale() {
+            var button = findChild(panel, "openButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
+            var closed_tip = button.ToolTip.text
+            mouseClick(button)
+            tryCompare(panel, "connected", true)
+            compare(button.ToolTip.visible, false)
+            mouseMove(panel, 5, 5)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
+            verify(button.ToolTip.toolTip.text !== closed_tip)
+            compare(button.ToolTip.toolTip.text, button.ToolTip.text)
+            mouseMove(panel, 5, 5)
         }
 
         // A pseudo-terminal is listed by no system query: its path is typed into the box.
