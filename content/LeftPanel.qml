@@ -52,6 +52,17 @@ Rectangle {
             TabBar {
                 id: tabs
                 Layout.fillWidth: true
+                // Icons only when every tab has room for its icon and its whole label,
+                // so the tabs look alike.
+                readonly property bool show_icons: {
+                    var widest = 0
+                    for (var i = 0; i < count; ++i) {
+                        var tab = itemAt(i)
+                        if (tab)
+                            widest = Math.max(widest, tab.full_width)
+                    }
+                    return count > 0 && widest <= width / count
+                }
                 background: Rectangle { color: Theme.panelAlt }
 
                 Repeater {
@@ -66,8 +77,9 @@ Rectangle {
                         implicitHeight: 40
                         leftPadding: 6
                         rightPadding: 6
-                        // The label stays within its own tab: in a narrow panel the icon
-                        // goes first, then the label is elided.
+                        readonly property real full_width: leftPadding + rightPadding + contentItem.implicitWidth
+                        // The label stays within its own tab: in a narrow panel the icons
+                        // go first, then a label is elided.
                         contentItem: Item {
                             clip: true
                             implicitWidth: tabIcon.width + tabRow.spacing + tabLabel.implicitWidth
@@ -78,7 +90,7 @@ Rectangle {
                                 TintedIcon {
                                     id: tabIcon
                                     anchors.verticalCenter: parent.verticalCenter
-                                    visible: tab.availableWidth >= parent.parent.implicitWidth
+                                    visible: tabs.show_icons
                                     source: modelData.icon
                                     color: tab.checked ? Theme.accent : Theme.textDim
                                 }
@@ -86,7 +98,8 @@ Rectangle {
                                     id: tabLabel
                                     objectName: "tabLabel"
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.min(implicitWidth, tab.availableWidth)
+                                    width: Math.min(implicitWidth, tab.availableWidth - (tabIcon.visible
+                                                                                         ? tabIcon.width + tabRow.spacing : 0))
                                     text: modelData.text
                                     elide: Text.ElideRight
                                     color: tab.checked ? Theme.text : Theme.textDim

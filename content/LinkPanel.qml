@@ -769,9 +769,15 @@ Item {
                                 ToolTip.delay: 600
                                 ToolTip.text: qsTr("选择同名协议引擎时自动切换")
                             }
-                            FieldLabel { text: qsTr("数据源") }
-                            RowLayout {
-                                spacing: 10
+                            FieldLabel {
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 6
+                                text: qsTr("数据源")
+                            }
+                            // One above the other: side by side they are wider than the
+                            // panel in some languages.
+                            ColumnLayout {
+                                spacing: 0
                                 RadioButton {
                                     id: demoWave
                                     text: qsTr("内置波形")
