@@ -314,6 +314,8 @@ Item {
             zone.set_mode(true, false)
             zone.send_box.text = "AA"
             compare(zone.button_state, "repeat")
+            var button = findChild(zone, "sendButton")
+            verify(button.width >= button.implicitWidth, "the longest label is not cut")
             press_send()
             tryCompare(out_buffer, "repeating", false, 5000)
             tryVerify(function () { return console_text().split("AA").length === 4 }, 3000, "sent three times")
