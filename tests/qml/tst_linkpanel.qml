@@ -120,6 +120,13 @@ Item {
             type_text(path)
             keyClick(Qt.Key_Tab)
             compare(panel.link.port, path)
+            // Opening the list reads the ports again; the typed path stays.
+            mouseClick(box.indicator)
+            tryCompare(box.popup, "opened", true)
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+            compare(box.editText, path)
+            compare(panel.link.port, path)
 
             click_open_button()
             tryCompare(panel, "connected", true, 5000)
