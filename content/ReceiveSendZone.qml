@@ -586,6 +586,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             ToolIconButton {
+                objectName: "historyButton"
                 icon_source: "qrc:/content/icons/history.svg"
                 tip: qsTr("发送历史")
                 enabled: zone.send_records.length > 0
@@ -593,6 +594,7 @@ Rectangle {
 
                 Menu {
                     id: historyMenu
+                    objectName: "historyMenu"
                     y: -height - 4
                     width: 360
                     Instantiator {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import MyModules 1.0
 import "qrc:/content"
@@ -291,6 +292,22 @@ Item {
             zone.choose_record(zone.send_records[zone.completions_popup.entries[0].index])
             compare(zone.send_box.text, "41")
             compare(zone.cmd_hex, "34 31")
+        }
+
+        // The history's tip goes away when its list opens, so no entry is covered.
+        function test_history_tip_leaves_the_list_uncovered() {
+            type_into_box("abc")
+            press_send()
+            var button = findChild(zone, "historyButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
+            mouseClick(button)
+            var menu = findChild(button, "historyMenu")
+            tryCompare(menu, "opened", true)
+            wait(button.ToolTip.delay + 200)
+            compare(button.ToolTip.toolTip.visible, false)
+            menu.close()
+            mouseMove(zone, 5, 5)
         }
 
         function test_empty_box_sends_nothing() {
