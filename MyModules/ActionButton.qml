@@ -19,7 +19,15 @@ Button {
     icon.color: danger ? Theme.danger : Theme.accentText
     Accessible.name: text
 
-    ToolTip.visible: tip.length > 0 && (hovered || visualFocus)
+    // A press puts the tip away until the pointer (or, from the keyboard, the focus)
+    // leaves: the press usually changes what the button does, and the old tip would
+    // be left standing.
+    property bool tip_dismissed: false
+    onPressedChanged: if (pressed) tip_dismissed = true
+    onHoveredChanged: if (!hovered) tip_dismissed = false
+    onActiveFocusChanged: if (!activeFocus && !hovered) tip_dismissed = false
+
+    ToolTip.visible: tip.length > 0 && (hovered || visualFocus) && !tip_dismissed
     ToolTip.delay: 600
     ToolTip.text: tip
 

@@ -15,7 +15,13 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
-    ToolTip.visible: hovered && ToolTip.text.length > 0
+    // A press puts the tip away until the pointer leaves, so it covers neither a menu
+    // the button opens nor shows a text the press made stale.
+    property bool tip_dismissed: false
+    onPressedChanged: if (pressed) tip_dismissed = true
+    onHoveredChanged: if (!hovered) tip_dismissed = false
+
+    ToolTip.visible: hovered && ToolTip.text.length > 0 && !tip_dismissed
     ToolTip.delay: 600
 
     background: Rectangle {

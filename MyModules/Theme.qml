@@ -48,6 +48,9 @@ QtObject {
     // empty for none) and the picture's opacity from 0 to 1.
     property var bgProperties: ({ color: "#1b1f24", image: "", opacity: 1.0 })
 
+    // Controls that cannot be used just now, such as link settings while the link is open.
+    property real disabledOpacity: 0.5
+
     property int titleBarHeight: 38
     property int radius: 4
     property int fontSize: 13

@@ -18,7 +18,15 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.name: tip
 
-    ToolTip.visible: tip.length > 0 && (hovered || visualFocus)
+    // A press puts the tip away until the pointer (or, from the keyboard, the focus)
+    // leaves: what the button opens stays uncovered, and a tip whose text the press
+    // changed is not left standing.
+    property bool tip_dismissed: false
+    onPressedChanged: if (pressed) tip_dismissed = true
+    onHoveredChanged: if (!hovered) tip_dismissed = false
+    onActiveFocusChanged: if (!activeFocus && !hovered) tip_dismissed = false
+
+    ToolTip.visible: tip.length > 0 && (hovered || visualFocus) && !tip_dismissed
     ToolTip.delay: 500
     ToolTip.text: tip
 

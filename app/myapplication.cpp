@@ -148,6 +148,11 @@ QString MyApplication::qtVersionStr() const
     return QStringLiteral("5.15.16");
 }
 
+QString MyApplication::qt_runtime_version() const
+{
+    return QString::fromLatin1(qVersion());
+}
+
 QString MyApplication::config_dir_path() const
 {
     return ConfigStore::configDirPath();
@@ -239,6 +244,11 @@ QString MyApplication::hexToString(const QString &data, const QString &encoder)
 QString MyApplication::stringToHex(const QString &data, const QString &encoder)
 {
     return HexText::stringToHex(data, encoder);
+}
+
+QString MyApplication::unencodable(const QString &data, const QString &encoder)
+{
+    return HexText::unencodable(data, encoder);
 }
 
 QString MyApplication::newLineSymbol()

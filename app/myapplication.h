@@ -44,7 +44,10 @@ public:
     Q_INVOKABLE QString version() const;
     Q_INVOKABLE int vnumber() const;
     Q_INVOKABLE int minimum_vnumber() const;
+    // The Qt the program was made against, as a fixed text.
     Q_INVOKABLE QString qtVersionStr() const;
+    // The Qt library the program runs on just now (qVersion()).
+    Q_INVOKABLE QString qt_runtime_version() const;
 
     Q_INVOKABLE QString config_dir_path() const;
     Q_INVOKABLE QString context_dir_path() const;
@@ -73,6 +76,7 @@ public:
 
     Q_INVOKABLE QString hexToString(const QString &data, const QString &encoder);
     Q_INVOKABLE QString stringToHex(const QString &data, const QString &encoder);
+    Q_INVOKABLE QString unencodable(const QString &data, const QString &encoder);
     Q_INVOKABLE QString newLineSymbol();
     Q_INVOKABLE QString newLineSymbolReg();
 

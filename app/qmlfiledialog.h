@@ -18,10 +18,16 @@ public:
     QString file_name() const { return file_name_; }
 
     // Modal and parentless: a folder chooser when `true_dir_false_file`, else a save
-    // or an open dialog. `filter` does not apply to folders.
+    // or an open dialog. `filter` does not apply to folders. It starts at `dir` as
+    // startingPoint() completes it.
     Q_INVOKABLE void open(const QString &caption = QString(), const QString &dir = QString(),
                           const QString &filter = QString(), bool true_save_false_open = false,
                           bool true_dir_false_file = false);
+
+    // Where a dialog asked to start at `dir` opens: an absolute `dir` as is; otherwise
+    // the folder of the last choice (the user's home before any), with a bare name
+    // such as a proposed file name placed in it.
+    QString startingPoint(const QString &dir) const;
 
 public slots:
     void on_file_selected(const QString &file);
@@ -33,4 +39,6 @@ signals:
 private:
     QString file_url_;
     QString file_name_;
+    // The folder of the last choice; a chosen folder is its own.
+    QString last_dir_;
 };

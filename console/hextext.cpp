@@ -58,4 +58,19 @@ QString stringToHex(const QString &text, const QString &encoder)
     return hex;
 }
 
+QString unencodable(const QString &text, const QString &encoder)
+{
+    QTextCodec *codec = codecOrUtf8(encoder);
+    QString missing;
+    for (int i = 0; i < text.size(); ++i) {
+        // A character beyond the basic plane is a surrogate pair: test it whole.
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (!codec->canEncode(character) && !missing.contains(character))
+            missing += character;
+    }
+    return missing;
+}
+
 } // namespace HexText

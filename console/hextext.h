@@ -20,4 +20,8 @@ QTextCodec *codecOrUtf8(const QString &name);
 QString hexToString(const QString &hex, const QString &encoder);
 QString stringToHex(const QString &text, const QString &encoder);
 
+// The characters of `text` that `encoder` has no bytes for, each once, in order of
+// appearance; empty when the whole text can be written in it.
+QString unencodable(const QString &text, const QString &encoder);
+
 } // namespace HexText

@@ -105,6 +105,42 @@ int escapeSafeCut(const QString &text, int cut)
     return cut;
 }
 
+// Whether text appended to `page` starts a line of its own: the page is empty or its
+// last character before any trailing colour escapes is a line feed.
+bool endsAtLineStart(const QString &page)
+{
+    int i = page.size() - 1;
+    while (i >= 0 && page.at(i) == QLatin1Char('m')) {
+        int j = i - 1;
+        while (j >= 0 && ((page.at(j).unicode() >= '0' && page.at(j).unicode() <= '9') ||
+                          page.at(j) == QLatin1Char(';')))
+            --j;
+        if (j < 1 || page.at(j) != QLatin1Char('[') || page.at(j - 1).unicode() != 0x1B)
+            break;
+        i = j - 2;
+    }
+    return i < 0 || page.at(i) == QLatin1Char('\n');
+}
+
+// The last complete SGR escape that ends at or before `cut`, or "": the colour in
+// force where a trimmed text starts.
+QString escapeBefore(const QString &text, int cut)
+{
+    for (int from = text.lastIndexOf(QChar(0x1B), cut - 1); from >= 0;
+         from = from > 0 ? text.lastIndexOf(QChar(0x1B), from - 1) : -1) {
+        int i = from + 1;
+        if (i >= text.size() || text.at(i) != QLatin1Char('['))
+            continue;
+        ++i;
+        while (i < text.size() && ((text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9') ||
+                                   text.at(i) == QLatin1Char(';')))
+            ++i;
+        if (i < text.size() && text.at(i) == QLatin1Char('m') && i < cut)
+            return text.mid(from, i + 1 - from);
+    }
+    return QString();
+}
+
 } // namespace
 
 TextBuffer::TextBuffer(QObject *parent)
@@ -143,6 +179,14 @@ void TextBuffer::turnPages()
         hex_index_ = (hex_index_ + 1) % count;
         emptyPage(hex_pages_[hex_index_], max_size_);
     }
+}
+
+QString TextBuffer::lineOpening(const QVector<QString> &ring, int index)
+{
+    // A page just turned is empty; the line then ends where the page before did.
+    const QString &page =
+        ring.at(index).isEmpty() ? ring.at((index + ring.size() - 1) % ring.size()) : ring.at(index);
+    return endsAtLineStart(page) ? QString() : QStringLiteral("\n");
 }
 
 QString TextBuffer::stampPrefix(const QTime &time, const QString &colourOpener) const
@@ -249,25 +293,34 @@ void TextBuffer::AppendSentText(const QByteArray &data, bool is_message)
     std::lock_guard<std::mutex> lock(mutex_);
     turnPages();
     QString text = codec_->toUnicode(data);
+    // Unstamped, a record fills whole lines: it starts on a fresh line (without
+    // leaving an empty one) and ends with a line end, so the next text starts below.
+    QString hexPrefix;
     QString prefix;
     if (stamped) {
         prefix = stampPrefix(now, tx_opener_);
         lineHandling(text, prefix, true);
+        hexPrefix = prefix;
     } else {
-        prefix = tx_opener_ + QLatin1Char('\r');
+        prefix = lineOpening(text_pages_, text_index_) + tx_opener_;
+        hexPrefix = lineOpening(hex_pages_, hex_index_) + tx_opener_;
     }
     const QString suffix = kReset + rx_opener_;
 
     QString &hexPage = hex_pages_[hex_index_];
-    hexPage += prefix;
+    hexPage += hexPrefix;
     if (is_message) {
         hexPage += text;
     } else {
         appendHexDump(hexPage, data.constData(), data.size());
     }
+    if (!stamped && !hexPage.endsWith(QLatin1Char('\n')))
+        hexPage += QLatin1Char('\n');
     hexPage += suffix;
 
     text.remove(QLatin1Char('\r'));
+    if (!stamped && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
     QString &page = text_pages_[text_index_];
     page += prefix;
     page += text;
@@ -283,17 +336,22 @@ void TextBuffer::AppendErrorText(const QByteArray &text)
 
     std::lock_guard<std::mutex> lock(mutex_);
     turnPages();
-    QString prefix;
+    const QString suffix = kReset + rx_opener_;
     if (stamped) {
-        prefix = stampPrefix(now, err_opener_);
+        const QString prefix = stampPrefix(now, err_opener_);
         lineHandling(decoded, prefix, true);
+        const QString record = prefix + decoded + suffix;
+        text_pages_[text_index_] += record;
+        hex_pages_[hex_index_] += record;
     } else {
-        prefix = err_opener_ + QLatin1Char('\r');
+        // Lines of their own, as sent records have.
         decoded.remove(QLatin1Char('\r'));
+        if (!decoded.endsWith(QLatin1Char('\n')))
+            decoded += QLatin1Char('\n');
+        const QString record = err_opener_ + decoded + suffix;
+        text_pages_[text_index_] += lineOpening(text_pages_, text_index_) + record;
+        hex_pages_[hex_index_] += lineOpening(hex_pages_, hex_index_) + record;
     }
-    const QString record = prefix + decoded + kReset + rx_opener_;
-    text_pages_[text_index_] += record;
-    hex_pages_[hex_index_] += record;
     updated_ = true;
 }
 
@@ -326,8 +384,11 @@ QString TextBuffer::text()
         QString pages;
         appendNewestPages(pages);
         const int cut = pages.size() > max_size_ ? escapeSafeCut(pages, pages.size() - max_size_) : 0;
-        shown.reserve(rx_opener_.size() + pages.size() - cut);
+        // A cut inside a record keeps that record's colour for the part that stays.
+        const QString opening = cut > 0 ? escapeBefore(pages, cut) : QString();
+        shown.reserve(rx_opener_.size() + opening.size() + pages.size() - cut);
         appendCopy(shown, rx_opener_);
+        appendCopy(shown, opening);
         shown.append(pages.constData() + cut, pages.size() - cut);
     }
     if (QTextDocument *document = this->document()) {
@@ -494,7 +555,24 @@ void TextBuffer::setColourSetting(Colour which, const QString &value)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         QString *const settings[] = {&ansi_time_, &ansi_rx_, &ansi_tx_, &ansi_err_};
+        const QString before = opener(*settings[int(which)]);
         *settings[int(which)] = value;
+        const QString after = opener(value);
+        // Text already in the console takes the new colour as well (a theme switch
+        // would otherwise leave, say, dark-theme orange on a white console), unless
+        // another kind of record shares the old colour and cannot be told apart.
+        bool shared = false;
+        for (const QString *other : settings) {
+            if (other != settings[int(which)] && opener(*other) == before)
+                shared = true;
+        }
+        if (!shared && before != after) {
+            for (QString &page : text_pages_)
+                page.replace(before, after);
+            for (QString &page : hex_pages_)
+                page.replace(before, after);
+            updated_ = true;
+        }
         rebuildOpeners();
     }
     switch (which) {

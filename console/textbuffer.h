@@ -132,6 +132,8 @@ private:
 
     // The following expect mutex_ to be held.
     void turnPages();
+    // "\n" when text appended to page `index` of `ring` would continue a line, else "".
+    static QString lineOpening(const QVector<QString> &ring, int index);
     QString stampPrefix(const QTime &time, const QString &opener) const;
     int completePending(const char *bytes, int size, QString &page);
     QString decodeReceived(const char *bytes, int size);

@@ -473,7 +473,8 @@ Rectangle {
                             list.currentIndex = index
                             panel.select(index)
                         }
-                        ToolTip.visible: containsMouse
+                        // One tip at a time: the row's gives way to those of its buttons.
+                        ToolTip.visible: containsMouse && !drawBox.hovered && !editButton.hovered
                         ToolTip.delay: 700
                         ToolTip.text: qsTr("点击选中此通道；选中后在波形图中拖动和滚轮只作用于它")
                     }
@@ -489,7 +490,9 @@ Rectangle {
                             id: drawBox
                             implicitWidth: 16
                             implicitHeight: 16
+                            objectName: "drawBox"
                             focusPolicy: Qt.NoFocus
+                            hoverEnabled: true
                             checked: model.is_draw
                             onClicked: panel.set_draw(index, !model.is_draw)
                             ToolTip.visible: hovered
@@ -518,6 +521,7 @@ Rectangle {
                             horizontalAlignment: Text.AlignRight
                         }
                         ToolIconButton {
+                            id: editButton
                             objectName: "channelEditorButton" + index
                             implicitWidth: 22
                             implicitHeight: 22
@@ -525,7 +529,7 @@ Rectangle {
                             focusPolicy: Qt.NoFocus
                             icon_source: panel.down_line === index ? "qrc:/content/icons/chevron_down.svg"
                                                                    : "qrc:/content/icons/chevron_right.svg"
-                            tip: qsTr("通道设置")
+                            tip: panel.down_line === index ? qsTr("收起此通道的设置") : qsTr("编辑此通道")
                             onClicked: panel.down_line = panel.down_line === index ? -1 : index
                         }
                     }

@@ -118,5 +118,18 @@ Rectangle {
             view.follow = true
             view.refresh()
         }
+        // The kept text was recoloured; show it now, not with the next data.
+        function onAnsi_rx_changed() {
+            view.refresh()
+        }
+        function onAnsi_tx_changed() {
+            view.refresh()
+        }
+        function onAnsi_err_changed() {
+            view.refresh()
+        }
+        function onAnsi_time_changed() {
+            view.refresh()
+        }
     }
 }

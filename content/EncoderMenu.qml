@@ -72,6 +72,7 @@ Popup {
 
         ListView {
             id: list
+            objectName: "encoderList"
             Layout.fillWidth: true
             implicitHeight: Math.min(contentHeight, 200)
             clip: true
@@ -79,6 +80,7 @@ Popup {
             keyNavigationEnabled: true
             delegate: Rectangle {
                 id: row
+                readonly property string entry_name: name
                 width: list.width
                 height: Theme.rowHeight
                 radius: Theme.radius

@@ -52,6 +52,17 @@ Rectangle {
             TabBar {
                 id: tabs
                 Layout.fillWidth: true
+                // Icons only when every tab has room for its icon and its whole label,
+                // so the tabs look alike.
+                readonly property bool show_icons: {
+                    var widest = 0
+                    for (var i = 0; i < count; ++i) {
+                        var tab = itemAt(i)
+                        if (tab)
+                            widest = Math.max(widest, tab.full_width)
+                    }
+                    return count > 0 && widest <= width / count
+                }
                 background: Rectangle { color: Theme.panelAlt }
 
                 Repeater {
@@ -62,20 +73,38 @@ Rectangle {
                     ]
                     delegate: TabButton {
                         id: tab
+                        objectName: "tab" + index
                         implicitHeight: 40
-                        contentItem: Row {
-                            spacing: 6
-                            anchors.centerIn: parent
-                            TintedIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                source: modelData.icon
-                                color: tab.checked ? Theme.accent : Theme.textDim
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: modelData.text
-                                color: tab.checked ? Theme.text : Theme.textDim
-                                font.pixelSize: Theme.fontSize
+                        leftPadding: 6
+                        rightPadding: 6
+                        readonly property real full_width: leftPadding + rightPadding + contentItem.implicitWidth
+                        // The label stays within its own tab: in a narrow panel the icons
+                        // go first, then a label is elided.
+                        contentItem: Item {
+                            clip: true
+                            implicitWidth: tabIcon.width + tabRow.spacing + tabLabel.implicitWidth
+                            Row {
+                                id: tabRow
+                                spacing: 6
+                                anchors.centerIn: parent
+                                TintedIcon {
+                                    id: tabIcon
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: tabs.show_icons
+                                    source: modelData.icon
+                                    color: tab.checked ? Theme.accent : Theme.textDim
+                                }
+                                Text {
+                                    id: tabLabel
+                                    objectName: "tabLabel"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, tab.availableWidth - (tabIcon.visible
+                                                                                         ? tabIcon.width + tabRow.spacing : 0))
+                                    text: modelData.text
+                                    elide: Text.ElideRight
+                                    color: tab.checked ? Theme.text : Theme.textDim
+                                    font.pixelSize: Theme.fontSize
+                                }
                             }
                         }
                         background: Rectangle {

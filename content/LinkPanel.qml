@@ -154,7 +154,7 @@ Item {
             p = serial_parameters
             refresh_ports()
             if (LinkParams.isSet(p.port))
-                select_text(serialPort, p.port)
+                set_port(p.port)
             if (LinkParams.isSet(p.baud))
                 serialBaud.editText = p.baud
             if (LinkParams.isSet(p.flow_control))
@@ -229,14 +229,24 @@ Item {
         kindCombo.currentIndex = index
     }
 
+    // A listed port is picked from the list; any other path (a pseudo-terminal, a
+    // /dev/serial/by-id name) stays as typed, since the link opens any device path.
+    function set_port(name) {
+        var index = serialPort.find(name)
+        if (index >= 0)
+            serialPort.currentIndex = index
+        serialPort.editText = name
+    }
+
+    // A new model resets the box to its first entry, so the name shown is put back.
     function refresh_ports() {
         if (link_index !== 0 || !link)
             return
-        var keep = serialPort.currentText
+        var keep = serialPort.editText
         serialPort.port_infos = link.ports_infos()
         serialPort.model = link.available_ports()
         if (keep)
-            select_text(serialPort, keep)
+            set_port(keep)
     }
 
     function get_ctx() {
@@ -325,7 +335,7 @@ Item {
         id: serialLink
         DebugSerial {
             datahub: datahub_global
-            port: serialPort.currentText
+            port: serialPort.editText
             baud: serialBaud.editText
             parity: serialParity.currentText
             databits: serialDataBits.currentText
@@ -425,6 +435,7 @@ Item {
                             objectName: "engineCombo"
                             Layout.fillWidth: true
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
                             model: panel.engine_names
                             displayText: panel.missing_engine !== "" ? panel.missing_engine
                                         : (count > 0 ? currentText : qsTr("无协议引擎"))
@@ -492,6 +503,7 @@ Item {
                         objectName: "kindCombo"
                         Layout.fillWidth: true
                         enabled: !panel.connected
+                        opacity: enabled ? 1 : Theme.disabledOpacity
                         currentIndex: 4
                         model: [qsTr("串口"), "UDP", qsTr("TCP客户端"), qsTr("TCP服务端"), qsTr("Demo数据")]
                         Accessible.name: qsTr("连接类型")
@@ -516,13 +528,23 @@ Item {
                             FieldLabel { text: qsTr("端口") }
                             ComboBox {
                                 id: serialPort
+                                objectName: "serialPort"
                                 property var port_infos: []
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
-                                displayText: count > 0 ? currentText : qsTr("未发现串口")
-                                onPressedChanged: {
-                                    if (pressed)
+                                opacity: enabled ? 1 : Theme.disabledOpacity
+                                editable: true
+                                Accessible.name: qsTr("串口设备")
+                                ToolTip.visible: hovered && !popup.visible && !activeFocus
+                                ToolTip.delay: 600
+                                ToolTip.text: count > 0 ? qsTr("从列表选择，或输入设备路径")
+                                                        : qsTr("未发现串口；可输入设备路径，例如 /dev/ttyUSB0")
+                                // Before the list shows, so a port plugged in since is in it.
+                                Connections {
+                                    target: serialPort.popup
+                                    function onAboutToShow() {
                                         panel.refresh_ports()
+                                    }
                                 }
                                 delegate: ItemDelegate {
                                     width: serialPort.width
@@ -537,6 +559,7 @@ Item {
                                 id: serialBaud
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 editable: true
                                 currentIndex: 13
                                 model: ["1200", "2400", "4800", "9600", "19200", "38400", "57600", "74800",
@@ -548,6 +571,7 @@ Item {
                                 id: serialDataBits
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["8", "7", "6", "5"]
                             }
                             FieldLabel { text: qsTr("校验位") }
@@ -555,6 +579,7 @@ Item {
                                 id: serialParity
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["None", "Even", "Odd", "Space", "Mark"]
                             }
                             FieldLabel { text: qsTr("停止位") }
@@ -562,6 +587,7 @@ Item {
                                 id: serialStopBits
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["1", "1.5", "2"]
                             }
                             FieldLabel { text: qsTr("流控") }
@@ -569,6 +595,7 @@ Item {
                                 id: serialFlow
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["None", "Hard", "Soft"]
                             }
                             FieldLabel { text: qsTr("控制线") }
@@ -604,6 +631,7 @@ Item {
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
 
                             FieldLabel { text: qsTr("远程 IP") }
                             TextField {
@@ -639,6 +667,7 @@ Item {
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
 
                             FieldLabel { text: qsTr("服务器 IP") }
                             TextField {
@@ -680,8 +709,10 @@ Item {
                             FieldLabel { text: qsTr("监听端口") }
                             TextField {
                                 id: serverPort
+                                objectName: "serverPort"
                                 Layout.fillWidth: true
                                 enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
                                 text: "1347"
                                 selectByMouse: true
                                 validator: IntValidator { bottom: 0; top: 65535 }
@@ -689,15 +720,30 @@ Item {
                             FieldLabel { text: qsTr("当前客户端") }
                             ComboBox {
                                 id: serverClient
+                                objectName: "serverClient"
                                 Layout.fillWidth: true
-                                readonly property var server: panel.link_index === 3 ? panel.link : null
+                                // While the kinds switch, the loader may still hold another link.
+                                readonly property var server: panel.link_index === 3 && panel.link
+                                                              && panel.link.clients_number !== undefined
+                                                              ? panel.link : null
+                                readonly property int link_client: server ? server.current_client_id : -1
                                 model: LinkParams.clientNames(server ? server.clients_number : 0)
-                                currentIndex: server ? server.current_client_id : -1
                                 displayText: count > 0 ? currentText : qsTr("没有客户端")
-                                ToolTip.visible: hovered
+                                ToolTip.visible: hovered && !popup.visible
                                 ToolTip.delay: 600
                                 ToolTip.text: qsTr("只接收和发送给这个客户端")
-                                onActivated: server.current_client_id = index
+                                // The link decides the current client (it moves when an earlier one
+                                // leaves); the box only shows it. A new model resets the box's own
+                                // index, so it is set again after every change of either.
+                                function show_link_client() {
+                                    currentIndex = link_client < count ? link_client : -1
+                                }
+                                onLink_clientChanged: show_link_client()
+                                onModelChanged: show_link_client()
+                                onActivated: {
+                                    server.current_client_id = index
+                                    show_link_client()
+                                }
                             }
                         }
 
@@ -711,6 +757,7 @@ Item {
                             columnSpacing: Theme.spacing
                             rowSpacing: 6
                             enabled: !panel.connected
+                            opacity: enabled ? 1 : Theme.disabledOpacity
 
                             FieldLabel { text: qsTr("数据格式") }
                             ComboBox {
@@ -722,9 +769,15 @@ Item {
                                 ToolTip.delay: 600
                                 ToolTip.text: qsTr("选择同名协议引擎时自动切换")
                             }
-                            FieldLabel { text: qsTr("数据源") }
-                            RowLayout {
-                                spacing: 10
+                            FieldLabel {
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 6
+                                text: qsTr("数据源")
+                            }
+                            // One above the other: side by side they are wider than the
+                            // panel in some languages.
+                            ColumnLayout {
+                                spacing: 0
                                 RadioButton {
                                     id: demoWave
                                     text: qsTr("内置波形")
@@ -760,6 +813,8 @@ Item {
                                 TextField {
                                     id: demoCsvDir
                                     Layout.fillWidth: true
+                                    // A long path scrolls inside the field instead of widening the form.
+                                    Layout.preferredWidth: 40
                                     text: myapp.run_path() + "/demo/csv"
                                     selectByMouse: true
                                 }
@@ -800,6 +855,8 @@ Item {
                                 TextField {
                                     id: demoPictureDir
                                     Layout.fillWidth: true
+                                    // A long path scrolls inside the field instead of widening the form.
+                                    Layout.preferredWidth: 40
                                     text: myapp.run_path() + "/demo/pictures"
                                     selectByMouse: true
                                 }

@@ -48,8 +48,11 @@ Rectangle {
     readonly property alias send_box: box
     readonly property alias message_box: messageBox
     readonly property alias completions_popup: completions
+    readonly property alias encoder_menu: encoderMenu
 
     property bool updating_box: false
+    // Shown under the box after a send was refused; cleared once the text is fixed.
+    property string send_problem: ""
     property int append_before_language_change: 1
 
     // The box shows cmd_hex in the current mode: the file path, hexadecimal text or text.
@@ -74,13 +77,40 @@ Rectangle {
             cmd_hex = box.text
         else
             cmd_hex = myapp.stringToHex(box.text, encoder)
+        if (send_problem !== "")
+            send_problem = problem_of(box.text)
         offer_completions()
+    }
+
+    // The typed text is what the person means; a new encoding only changes the bytes
+    // it becomes, so the box keeps its text and cmd_hex follows.
+    function encoder_changed() {
+        if (!send_file && !send_hex_on)
+            cmd_hex = myapp.stringToHex(box.text, encoder)
+        if (send_problem !== "")
+            send_problem = problem_of(box.text)
     }
 
     function set_mode(hex, file) {
         send_hex_on = hex
         send_file = file
+        send_problem = ""
         show_box()
+    }
+
+    // Why the box's text cannot be sent as it is, or "".
+    function problem_of(text) {
+        if (send_file)
+            return ""
+        if (send_hex_on) {
+            var bad = SendBox.hexProblem(text)
+            if (!bad)
+                return ""
+            return bad.kind === "digit" ? qsTr("不是十六进制数字：") + bad.detail
+                                        : qsTr("每个字节要两位十六进制数字：") + bad.detail
+        }
+        var missing = myapp.unencodable(text, encoder)
+        return missing === "" ? "" : qsTr("%1 编码无法表示：").arg(encoder) + missing
     }
 
     function record(content) {
@@ -114,6 +144,10 @@ Rectangle {
             return
         }
         if (box.text === "")
+            return
+        // Refused before it reaches the history, so a bad entry is not offered again.
+        send_problem = problem_of(box.text)
+        if (send_problem !== "")
             return
         var append_hex = myapp.stringToHex(append_text, encoder)
         var content = send_hex_on ? SendBox.composeHex(box.text, append_hex)
@@ -185,6 +219,12 @@ Rectangle {
             if (typeof ctx[flags[i]] === "boolean")
                 zone[flags[i]] = ctx[flags[i]]
         }
+        // The encoding first: choosing it re-encodes the box, which must not overwrite
+        // the saved contents.
+        if (Array.isArray(ctx.encoders))
+            encoderMenu.set_entries(ctx.encoders)
+        if (typeof ctx.encoder === "string")
+            encoderMenu.choose(ctx.encoder)
         if (typeof ctx.cmd_hex === "string")
             cmd_hex = ctx.cmd_hex
         if (typeof ctx.send_file_path === "string")
@@ -201,10 +241,6 @@ Rectangle {
             send_records = ctx.send_records.filter(function (e) {
                 return e && typeof e.cmd === "string" && typeof e.hex_on === "boolean"
             }).slice(-send_record_max_count)
-        if (Array.isArray(ctx.encoders))
-            encoderMenu.set_entries(ctx.encoders)
-        if (typeof ctx.encoder === "string")
-            encoderMenu.choose(ctx.encoder)
         show_box()
     }
 
@@ -221,7 +257,7 @@ Rectangle {
     Binding { target: zone.text_buffer; property: "ansi_tx"; value: Theme.ansiTx }
     Binding { target: zone.text_buffer; property: "ansi_err"; value: Theme.ansiErr }
 
-    onEncoderChanged: show_box()
+    onEncoderChanged: encoder_changed()
     onSend_record_max_countChanged: {
         if (send_records.length > send_record_max_count)
             send_records = send_records.slice(-send_record_max_count)
@@ -334,6 +370,7 @@ Rectangle {
                 }
                 AbstractButton {
                     id: encoderButton
+                    objectName: "encoderButton"
                     implicitHeight: 26
                     implicitWidth: encoderRow.implicitWidth + 16
                     hoverEnabled: true
@@ -468,6 +505,7 @@ Rectangle {
                 onClicked: zone.set_mode(false, false)
             }
             ToggleChip {
+                objectName: "sendHexChip"
                 text: "HEX"
                 ButtonGroup.group: modeGroup
                 tip: qsTr("发送十六进制数据，例如 AA 55 01")
@@ -548,6 +586,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             ToolIconButton {
+                objectName: "historyButton"
                 icon_source: "qrc:/content/icons/history.svg"
                 tip: qsTr("发送历史")
                 enabled: zone.send_records.length > 0
@@ -555,6 +594,7 @@ Rectangle {
 
                 Menu {
                     id: historyMenu
+                    objectName: "historyMenu"
                     y: -height - 4
                     width: 360
                     Instantiator {
@@ -624,6 +664,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: Theme.margin
             Layout.topMargin: 6
+            Layout.bottomMargin: zone.send_problem !== "" ? 2 : Theme.margin
             spacing: Theme.spacing
 
             ScrollView {
@@ -720,7 +761,8 @@ Rectangle {
             ActionButton {
                 id: sendButton
                 objectName: "sendButton"
-                Layout.preferredWidth: 124
+                // Wide enough for the longest of its labels in any language.
+                Layout.preferredWidth: Math.max(124, implicitWidth)
                 Layout.preferredHeight: 58
                 danger: zone.button_state === "stop"
                 text: zone.button_state === "stop" ? qsTr("终止")
@@ -756,6 +798,20 @@ Rectangle {
                     width: (parent.width - 2) * zone.out_buffer.sending_progress / 100
                 }
             }
+        }
+
+        Label {
+            id: problemLabel
+            objectName: "sendProblem"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            Layout.bottomMargin: 6
+            visible: zone.send_problem !== ""
+            text: zone.send_problem
+            color: Theme.danger
+            elide: Text.ElideRight
+            font.pixelSize: Theme.smallFontSize + 1
         }
     }
 

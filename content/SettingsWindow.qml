@@ -68,10 +68,14 @@ ApplicationWindow {
     }
 
     title: qsTr("设置")
+    // Drawn like the main window: its own title strip with a close button, so it looks
+    // and closes the same with or without a window manager.
+    flags: Qt.Dialog | Qt.FramelessWindowHint
     width: 460
-    height: 470
+    // Room for the title strip above the settings.
+    height: 470 + Theme.titleBarHeight
     minimumWidth: 380
-    minimumHeight: 360
+    minimumHeight: 360 + Theme.titleBarHeight
     color: Theme.window
     font.family: myapp.general_font
     font.pixelSize: Theme.fontSize
@@ -88,6 +92,52 @@ ApplicationWindow {
     palette.midlight: Theme.hover
     palette.highlight: Theme.accent
     palette.highlightedText: Theme.accentText
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        onActivated: settings.close()
+    }
+
+    header: Rectangle {
+        implicitHeight: Theme.titleBarHeight
+        color: Theme.titleBar
+
+        // Dragging the strip moves the window.
+        MouseArea {
+            anchors.fill: parent
+            onPressed: settings.startSystemMove()
+        }
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.margin + 2
+            anchors.verticalCenter: parent.verticalCenter
+            text: settings.title
+            color: Theme.text
+            font.pixelSize: Theme.fontSize
+            font.bold: true
+        }
+        IconButton {
+            objectName: "settingsCloseButton"
+            anchors.right: parent.right
+            icon_source: "qrc:/content/icons/close.svg"
+            hoverColor: Theme.danger
+            hoverIconColor: Theme.accentText
+            ToolTip.text: qsTr("关闭")
+            onClicked: settings.close()
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.border
+        }
+    }
+
+    // The edge a window manager would draw.
+    background: Rectangle {
+        color: Theme.window
+        border.color: Theme.border
+    }
 
     ScrollView {
         id: scroller
@@ -110,9 +160,16 @@ ApplicationWindow {
                     id: languageBox
                     objectName: "languageBox"
                     Layout.fillWidth: true
+                    enabled: !settings.connected
                     model: dyntranslator.language_string_list()
                     currentIndex: dyntranslator.language_index
                     onActivated: settings.choose_language(index)
+                }
+                FieldLabel {
+                    Layout.fillWidth: true
+                    visible: settings.connected
+                    wrapMode: Text.Wrap
+                    text: qsTr("连接打开时不能切换语言。")
                 }
             }
 

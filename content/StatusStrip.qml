@@ -41,7 +41,8 @@ Rectangle {
         }
         Item { Layout.fillWidth: true }
         Text {
-            text: qsTr("版本") + " " + myapp.version() + "  ·  Qt " + myapp.qtVersionStr()
+            objectName: "versionText"
+            text: qsTr("版本") + " " + myapp.version() + "  ·  Qt " + myapp.qt_runtime_version()
             color: Theme.textDim
             font.pixelSize: Theme.smallFontSize
         }

@@ -144,6 +144,14 @@
         <source>显示此通道</source>
         <translation>Show this channel</translation>
     </message>
+    <message>
+        <source>收起此通道的设置</source>
+        <translation>Close this channel&apos;s settings</translation>
+    </message>
+    <message>
+        <source>编辑此通道</source>
+        <translation>Edit this channel</translation>
+    </message>
 </context>
 <context>
     <name>ChartMenu</name>
@@ -665,10 +673,6 @@
         <translation>Port</translation>
     </message>
     <message>
-        <source>未发现串口</source>
-        <translation>No serial ports found</translation>
-    </message>
-    <message>
         <source>波特率</source>
         <translation>Baud rate</translation>
     </message>
@@ -823,6 +827,18 @@
     <message>
         <source>按当前设置打开连接</source>
         <translation>Open the link with these settings</translation>
+    </message>
+    <message>
+        <source>串口设备</source>
+        <translation>Serial device</translation>
+    </message>
+    <message>
+        <source>从列表选择，或输入设备路径</source>
+        <translation>Pick from the list, or type a device path</translation>
+    </message>
+    <message>
+        <source>未发现串口；可输入设备路径，例如 /dev/ttyUSB0</source>
+        <translation>No serial port found; type a device path, e.g. /dev/ttyUSB0</translation>
     </message>
 </context>
 <context>
@@ -1034,6 +1050,18 @@
         <source>发送 (Alt+S)</source>
         <translation>Send (Alt+S)</translation>
     </message>
+    <message>
+        <source>不是十六进制数字：</source>
+        <translation>Not a hexadecimal digit: </translation>
+    </message>
+    <message>
+        <source>每个字节要两位十六进制数字：</source>
+        <translation>Each byte takes two hexadecimal digits: </translation>
+    </message>
+    <message>
+        <source>%1 编码无法表示：</source>
+        <translation>%1 cannot encode: </translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindow</name>
@@ -1092,6 +1120,14 @@
     <message>
         <source>丢弃对当前主题的修改</source>
         <translation>Discard the changes to the current theme</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>连接打开时不能切换语言。</source>
+        <translation>The language cannot change while a link is open.</translation>
     </message>
 </context>
 <context>

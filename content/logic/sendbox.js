@@ -28,6 +28,22 @@ function displayText(text, newline_symbol) {
     return editingText(text, newline_symbol).replace(/\\n/g, "\n").split("\n").join(newline_symbol)
 }
 
+// What keeps hexadecimal box text from being bytes: null when it is groups of digit
+// pairs between white space, else { kind: "digit", detail: the first character that
+// is no hexadecimal digit } or { kind: "odd", detail: the first group with an odd
+// number of digits }.
+function hexProblem(text) {
+    var stray = /[^0-9A-Fa-f\s]/.exec(text)
+    if (stray)
+        return { kind: "digit", detail: stray[0] }
+    var groups = text.split(/\s+/)
+    for (var i = 0; i < groups.length; ++i) {
+        if (groups[i].length % 2 !== 0)
+            return { kind: "odd", detail: groups[i] }
+    }
+    return null
+}
+
 // The repeated command of the send box: a leaf whose bytes are the box's and the
 // append text's.
 function repeatCommand(box_hex, box_text, append_hex, loop_ms, loop_count) {

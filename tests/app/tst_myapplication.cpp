@@ -75,6 +75,9 @@ private slots:
                                  << "140";
         QTest::newRow("minimum_vnumber") << "minimum_vnumber"
                                          << "140";
+        QTest::newRow("qtVersionStr") << "qtVersionStr"
+                                      << "5.15.16";
+        QTest::newRow("qt_runtime_version") << "qt_runtime_version" << QString::fromLatin1(qVersion());
         QTest::newRow("config") << "config_dir_path" << config;
         QTest::newRow("context") << "context_dir_path" << config + "/context";
         QTest::newRow("data") << "data_dir_path" << config;

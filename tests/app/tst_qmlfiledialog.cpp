@@ -58,6 +58,28 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
+    // Never the working folder: the home folder, then wherever the last choice was.
+    void startsAtHomeThenAtTheLastFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        QMLFileDialog dialog;
+        QCOMPARE(dialog.startingPoint(""), QDir::homePath());
+        QCOMPARE(dialog.startingPoint("record.csv"), QDir::homePath() + "/record.csv");
+        QCOMPARE(dialog.startingPoint("/opt/given"), QStringLiteral("/opt/given"));
+
+        const QString chosen = dir.path() + "/sub/chosen.txt";
+        whenDialogShows([chosen](QFileDialog *shown) {
+            QCOMPARE(shown->directory().absolutePath(), QDir::homePath());
+            shown->selectFile(chosen);
+            QMetaObject::invokeMethod(shown, "accept");
+        });
+        dialog.open("Save", "", "", true);
+        QCOMPARE(dialog.file_url(), chosen);
+        QCOMPARE(dialog.startingPoint(""), dir.path() + "/sub");
+        QCOMPARE(dialog.startingPoint("record.csv"), dir.path() + "/sub/record.csv");
+    }
+
     void openReportsChoiceCancelChangesNothing()
     {
         QTemporaryDir dir;

@@ -72,6 +72,27 @@ private slots:
         QCOMPARE(HexText::stringToHex(text, encoder), hex);
     }
 
+    void unencodable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("all of it in utf-8") << QStringLiteral("Hi 你好 ✓ é 😀") << "UTF-8"
+                                            << "";
+        QTest::newRow("gbk lacks the check mark, once")
+            << QStringLiteral("✓ 你好 ✓ é") << "GBK" << QStringLiteral("✓");
+        QTest::newRow("latin-1 lacks the pair and the ideograph")
+            << QStringLiteral("é😀你") << "ISO-8859-1" << QStringLiteral("😀你");
+    }
+
+    void unencodable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, encoder);
+        QFETCH(QString, missing);
+        QCOMPARE(HexText::unencodable(text, encoder), missing);
+    }
+
     void roundTripKeepsArgumentMarkers()
     {
         const QString typed = QStringLiteral("A\\r\\n%%");

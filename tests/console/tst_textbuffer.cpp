@@ -122,19 +122,68 @@ private slots:
         QCOMPARE(colourAt(document, " a", QTextFormat::BackgroundBrush), QStringLiteral("none"));
     }
 
+    // Sent and error records fill lines of their own: no empty line before them, and
+    // whatever follows starts below them.
+    void sentAndErrorTextOpenTheirOwnLines_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << false << "ab\ncd\nef\ngh\nij\nkl\n";
+        QTest::newRow("hex") << true << "61 62 \n63 64 0D 0A \nef\n67 68 0A \n69 6A \nkl\n";
+    }
+
     void sentAndErrorTextOpenTheirOwnLines()
     {
+        QFETCH(bool, hex);
+        buffer_->set_if_show_hex(hex);
         buffer_->set_ansi_tx("34");
         buffer_->set_ansi_err("91");
         buffer_->AppendText("ab", kArrival, false);
         buffer_->AppendSentText("cd\r\n", false);
         buffer_->AppendErrorText(QByteArray("ef\0hidden", 9));
-        buffer_->AppendText("gh", kArrival, false);
-        QCOMPARE(shown(), QStringLiteral("ab\ncd\n\nefgh"));
+        buffer_->AppendText("gh\n", kArrival, false);
+        buffer_->AppendSentText("ij", false);
+        buffer_->AppendErrorText("kl\n");
+        QTEST(shown(), "expected");
         const QTextDocument *document = host_->document();
-        QCOMPARE(colourAt(document, "cd", QTextFormat::ForegroundBrush), QStringLiteral("#000080"));
+        QCOMPARE(colourAt(document, hex ? "63 64" : "cd", QTextFormat::ForegroundBrush),
+                 QStringLiteral("#000080"));
         QCOMPARE(colourAt(document, "ef", QTextFormat::ForegroundBrush), QStringLiteral("#cc0000"));
-        QCOMPARE(colourAt(document, "gh", QTextFormat::ForegroundBrush), QStringLiteral("none"));
+        QCOMPARE(colourAt(document, hex ? "67 68" : "gh", QTextFormat::ForegroundBrush),
+                 QStringLiteral("none"));
+    }
+
+    // The line a record continues may end on the page before, when a page just turned.
+    void recordAfterAPageTurnOpensItsLine()
+    {
+        buffer_->set_max_size(0);
+        buffer_->AppendText(QByteArray(600, 'x'), kArrival, false);
+        buffer_->AppendSentText("tx", false);
+        QVERIFY(shown().endsWith(QStringLiteral("xx\ntx\n")));
+    }
+
+    // A theme switch recolours what the console already holds.
+    void colourChangeRecoloursKeptText_data()
+    {
+        QTest::addColumn<QString>("tx");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own colour follows") << "34"
+                                            << "#800000";
+        QTest::newRow("colour shared with received text stays") << "0"
+                                                                << "none";
+    }
+
+    void colourChangeRecoloursKeptText()
+    {
+        QFETCH(QString, tx);
+        buffer_->set_ansi_rx("0");
+        buffer_->set_ansi_tx(tx);
+        buffer_->AppendText("rx\n", kArrival, false);
+        buffer_->AppendSentText("tx", false);
+        buffer_->set_ansi_tx("31");
+        shown();
+        QTEST(colourAt(host_->document(), "tx", QTextFormat::ForegroundBrush), "expected");
+        QCOMPARE(colourAt(host_->document(), "rx", QTextFormat::ForegroundBrush), QStringLiteral("none"));
     }
 
     void switchesOffRecording()
@@ -144,7 +193,7 @@ private slots:
         buffer_->AppendText("rx", kArrival, false);
         buffer_->AppendSentText("tx", false);
         buffer_->AppendErrorText("err");
-        QCOMPARE(shown(), QStringLiteral("\nerr"));
+        QCOMPARE(shown(), QStringLiteral("err\n"));
     }
 
     void hexView()
@@ -154,11 +203,13 @@ private slots:
         buffer_->AppendText("[Batch size=3 data:01 02 03]", kArrival, true);
         buffer_->AppendSentText("\x01\xff", false);
         buffer_->AppendSentText("[file sent: 3/3 bytes, 100%]", true);
-        QCOMPARE(shown(), QStringLiteral(
-                              "41 42 0A [Batch size=3 data:01 02 03]\n01 FF \n[file sent: 3/3 bytes, 100%]"));
+        QCOMPARE(
+            shown(),
+            QStringLiteral("41 42 0A [Batch size=3 data:01 02 03]\n01 FF \n[file sent: 3/3 bytes, 100%]\n"));
         buffer_->set_if_show_hex(false);
-        QCOMPARE(shown(), QStringLiteral(
-                              "AB\n[Batch size=3 data:01 02 03]\n\x01\uFFFD\n[file sent: 3/3 bytes, 100%]"));
+        QCOMPARE(
+            shown(),
+            QStringLiteral("AB\n[Batch size=3 data:01 02 03]\n\x01\uFFFD\n[file sent: 3/3 bytes, 100%]\n"));
     }
 
     void textKeepsNewestCharacters()
@@ -169,11 +220,21 @@ private slots:
         for (int i = 0; i < 100; ++i)
             buffer_->AppendSentText(QByteArray::number(i).rightJustified(3, '0'), false);
         const QString text = shown();
-        QVERIFY(text.endsWith("\n099"));
+        QVERIFY(text.endsWith("\n098\n099\n"));
         QVERIFY(!text.contains("000"));
         // The cut never leaves half an escape behind as visible text.
         QVERIFY(!text.contains(QLatin1Char('m')));
         QVERIFY(!text.contains(QChar(0x1B)));
+    }
+
+    // Where the cut falls inside a record, the part that stays keeps its colour.
+    void trimmedRecordKeepsItsColour()
+    {
+        buffer_->set_max_size(0);
+        buffer_->set_ansi_tx("34");
+        buffer_->AppendSentText(QByteArray(2000, 's'), false);
+        QVERIFY(shown().startsWith(QStringLiteral("ss")));
+        QCOMPARE(colourAt(host_->document(), "sss", QTextFormat::ForegroundBrush), QStringLiteral("#000080"));
     }
 
     void pageTurnsAndOlderPages()
@@ -278,7 +339,7 @@ private slots:
         QCOMPARE(buffer_->encoder(), QStringLiteral("GBK"));
         QCOMPARE(changed.count(), 1);
         buffer_->AppendSentText("\xc4\xe3", false);
-        QCOMPARE(shown(), QStringLiteral("\n你"));
+        QCOMPARE(shown(), QStringLiteral("你\n"));
     }
 
     void setTextTermFormattingReplacesTheDocument()

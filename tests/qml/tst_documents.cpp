@@ -6,6 +6,7 @@
 #include "glprobe.h"
 #include "imageprovider.h"
 #include "myapplication.h"
+#include "peers.h"
 #include "qmltypes.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ public slots:
         translator_ = std::make_unique<DynTranslator>();
         myapp_ = std::make_unique<MyApplication>(qobject_cast<QApplication *>(qApp));
         translator_->set_application(qobject_cast<QApplication *>(qApp));
+        peers_ = std::make_unique<Peers>();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -59,6 +61,8 @@ public slots:
         // Each test file has an engine of its own, and an engine owns its providers.
         engine->addImageProvider(QStringLiteral("data"), new ImageProvider(datahub_.get()));
         engine->addImageProvider(QStringLiteral("color"), new ColorImageProvider);
+        // Test-only: the far ends of the links the documents open.
+        context->setContextProperty(QStringLiteral("peers"), peers_.get());
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->addImportPath(QStringLiteral("qrc:/MyModules"));
         guardDocumentWarnings(engine);
@@ -67,6 +71,7 @@ public slots:
     void cleanupTestCase()
     {
         // The hub's timers and the engine plug-in go before the application does.
+        peers_.reset();
         datahub_.reset();
     }
 
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<DataHub> datahub_;
     std::unique_ptr<DynTranslator> translator_;
     std::unique_ptr<MyApplication> myapp_;
+    std::unique_ptr<Peers> peers_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(documents, Setup)

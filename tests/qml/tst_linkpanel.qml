@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import mine.qt.FileIO 1.0
 import "qrc:/content"
@@ -61,6 +62,125 @@ Item {
             tryCompare(panel, "connected", false)
             out_buffer.repeating = false
             tryCompare(out_buffer, "is_sending_file", false)
+            peers.tcp_close_all()
+            peers.stop_pty()
+            panel.select_kind(4)
+        }
+
+        function click_open_button() {
+            mouseClick(findChild(panel, "openButton"))
+        }
+
+        // Opens the list of `combo` and clicks its entry `index`.
+        function pick(combo, index) {
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            var list = combo.popup.contentItem
+            list.positionViewAtIndex(index, ListView.Contain)
+            tryVerify(function () { return list.itemAtIndex(index) !== null }, 5000, "entry " + index + " is shown")
+            var entry = list.itemAtIndex(index)
+            waitForRendering(entry)
+            mouseClick(entry)
+            tryCompare(combo.popup, "visible", false)
+        }
+
+        function type_text(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        // A press puts the tip away; hovering again shows what the button does now.
+        function test_open_button_tip_is_never_stale() {
+            var button = findChild(panel, "openButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
+            var closed_tip = button.ToolTip.text
+            mouseClick(button)
+            tryCompare(panel, "connected", true)
+            compare(button.ToolTip.visible, false)
+            mouseMove(panel, 5, 5)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
+            verify(button.ToolTip.toolTip.text !== closed_tip)
+            compare(button.ToolTip.toolTip.text, button.ToolTip.text)
+            mouseMove(panel, 5, 5)
+        }
+
+        // A pseudo-terminal is listed by no system query: its path is typed into the box.
+        function test_typed_serial_port_opens() {
+            var path = peers.start_pty()
+            verify(path !== "", "socat made a pseudo-terminal pair")
+            // An engine that shows every received line as text.
+            choose_engine("DureRidiv")
+            panel.select_kind(0)
+            var box = findChild(panel, "serialPort")
+            verify(box.editable)
+            mouseClick(box.contentItem)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type_text(path)
+            keyClick(Qt.Key_Tab)
+            compare(panel.link.port, path)
+            // Opening the list reads the ports again; the typed path stays.
+            mouseClick(box.indicator)
+            tryCompare(box.popup, "opened", true)
+            box.popup.close()
+            tryCompare(box.popup, "visible", false)
+            compare(box.editText, path)
+            compare(panel.link.port, path)
+
+            click_open_button()
+            tryCompare(panel, "connected", true, 5000)
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            verify(peers.pty_write("from the device\n"))
+            tryVerify(function () { return consoleView.plain_text().indexOf("from the device") >= 0 }, 5000,
+                      consoleView.plain_text())
+            click_open_button()
+            tryCompare(panel, "connected", false)
+            compare(panel.get_ctx().serial.port, path, "the typed path is saved")
+
+            // Away to another kind and back, and from a saved context: the path returns.
+            panel.select_kind(4)
+            panel.select_kind(0)
+            compare(findChild(panel, "serialPort").editText, path)
+            panel.select_kind(4)
+            panel.set_ctx({ link_type_combo: 0, serial: { port: "/dev/serial/by-id/usb-dev-if00" } })
+            compare(findChild(panel, "serialPort").editText, "/dev/serial/by-id/usb-dev-if00")
+            compare(panel.link.port, "/dev/serial/by-id/usb-dev-if00")
+        }
+
+        // The box names the client the link reads from, also after an earlier one leaves.
+        function test_current_client_follows_a_departure() {
+            choose_engine("DureRidiv")
+            panel.select_kind(3)
+            var port = peers.free_port()
+            var portField = findChild(panel, "serverPort")
+            portField.text = String(port)
+            click_open_button()
+            tryCompare(panel, "connected", true, 5000)
+            for (var i = 0; i < 3; ++i)
+                compare(peers.tcp_connect(port), i)
+            tryCompare(panel.link, "clients_number", 3, 5000)
+
+            var box = findChild(panel, "serverClient")
+            pick(box, 2)
+            compare(panel.link.current_client_id, 2)
+            compare(box.displayText, "client2")
+
+            peers.tcp_close(0)
+            tryCompare(panel.link, "clients_number", 2, 5000)
+            compare(panel.link.current_client_id, 1)
+            // The link's notice crosses from its I/O thread.
+            tryCompare(box, "displayText", "client1", 5000)
+            compare(box.currentIndex, 1)
+
+            // The data that arrives is the picked client's.
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            verify(peers.tcp_send(1, "not picked\n"))
+            verify(peers.tcp_send(2, "picked\n"))
+            tryVerify(function () { return consoleView.plain_text().indexOf("picked") >= 0 }, 5000)
+            compare(consoleView.plain_text().indexOf("not picked"), -1)
         }
 
         function test_starts_on_the_demo_link() {

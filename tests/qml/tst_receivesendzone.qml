@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import MyModules 1.0
 import "qrc:/content"
@@ -65,6 +66,169 @@ Item {
             if (linkPanel.connected)
                 linkPanel.open_or_close()
             tryCompare(linkPanel, "connected", false)
+            peers.stop_pty()
+            linkPanel.select_kind(4)
+            zone.encoder_menu.choose("UTF-8")
+        }
+
+        // The serial link on a fresh pseudo-terminal pair: what is sent arrives at
+        // peers.pty_read(), what peers.pty_write() writes is received.
+        function open_pty_link() {
+            var path = peers.start_pty()
+            verify(path !== "", "socat made a pseudo-terminal pair")
+            linkPanel.set_ctx({ link_type_combo: 0, serial: { port: path } })
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true, 5000)
+        }
+
+        function arrived_at_peer(expected) {
+            var got = ""
+            tryVerify(function () { got += peers.pty_read(); return got === expected }, 5000,
+                      "expected " + expected + ", got " + got)
+        }
+
+        function choose_encoder(name) {
+            mouseClick(findChild(zone, "encoderButton"))
+            var menu = zone.encoder_menu
+            tryCompare(menu, "opened", true)
+            var list = findChild(menu.contentItem, "encoderList")
+            tryVerify(function () { return list.count > 0 && list.itemAtIndex(list.count - 1) !== null })
+            waitForRendering(list)
+            for (var i = 0; i < list.count; ++i) {
+                var row = list.itemAtIndex(i)
+                if (row && row.entry_name === name) {
+                    mouseClick(row)
+                    compare(datahub_global.text_buffer.encoder, name)
+                    menu.close()
+                    return
+                }
+            }
+            fail("no entry " + name)
+        }
+
+        function console_lines() {
+            return console_text().split("\n")
+        }
+
+        // The person's text stays as typed; the encoding only decides its bytes.
+        function test_encoding_switch_keeps_the_typed_text() {
+            open_pty_link()
+            zone.hex_on = false
+            type_into_box("Hi ")
+            // What an input method commits.
+            zone.send_box.insert(zone.send_box.cursorPosition, "你好 ✓ é")
+            compare(zone.send_box.text, "Hi 你好 ✓ é")
+            choose_encoder("GBK")
+            compare(zone.send_box.text, "Hi 你好 ✓ é")
+
+            // GBK has no check mark: the box says so and nothing goes out.
+            press_send()
+            var problem = findChild(zone, "sendProblem")
+            verify(problem.visible)
+            verify(problem.text.indexOf("✓") >= 0, problem.text)
+            compare(zone.send_records.length, 0)
+
+            zone.send_box.forceActiveFocus()
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Backspace)
+            compare(zone.send_box.text, "Hi 你好  é")
+            compare(problem.visible, false, "fixed text clears the note")
+            press_send()
+            arrived_at_peer("48 69 20 C4 E3 BA C3 20 20 A8 A6")
+            choose_encoder("UTF-8")
+            compare(zone.send_box.text, "Hi 你好  é")
+            press_send()
+            arrived_at_peer("48 69 20 E4 BD A0 E5 A5 BD 20 20 C3 A9")
+        }
+
+        function test_invalid_hex_is_refused_data() {
+            return [
+                { tag: "letters", typed: "zz", shown: "z" },
+                { tag: "odd digits", typed: "41 4", shown: "4" },
+                { tag: "argument marker", typed: "41 %%", shown: "%" }
+            ]
+        }
+
+        function test_invalid_hex_is_refused(data) {
+            open_pty_link()
+            mouseClick(findChild(zone, "sendHexChip"))
+            verify(zone.send_hex_on)
+            type_into_box(data.typed)
+            press_send()
+            var problem = findChild(zone, "sendProblem")
+            verify(problem.visible)
+            verify(problem.text.indexOf(data.shown) >= 0, problem.text)
+            compare(zone.send_records.length, 0, "kept out of the history")
+            wait(200)
+            compare(peers.pty_read(), "", "nothing sent")
+
+            zone.send_box.text = ""
+            type_into_box("41 42")
+            compare(problem.visible, false)
+            press_send()
+            arrived_at_peer("41 42")
+            compare(zone.send_records.length, 1)
+        }
+
+        // Every record starts on a line of its own, without an empty line before it.
+        function test_console_records_keep_their_lines() {
+            zone.hex_on = false
+            zone.show_echo = true
+            zone.show_wave_packets = true
+            zone.append_index = 1
+            // An error line from a port that cannot open, then received text.
+            linkPanel.set_ctx({ link_type_combo: 0, serial: { port: "/nonexistent/tty" } })
+            mouseClick(findChild(linkPanel, "openButton"))
+            tryVerify(function () { return console_text().indexOf("DebugSerial - ") >= 0 }, 5000)
+            open_pty_link()
+            verify(peers.pty_write("demo:7,8,9\n"))
+            tryVerify(function () { return console_text().indexOf("demo:7,8,9") >= 0 }, 5000, console_text())
+            var lines = console_lines()
+            verify(lines.indexOf("demo:7,8,9") >= 0, console_text())
+
+            // Sent text and a command, each right below what came before.
+            type_into_box("typed")
+            press_send()
+            tryVerify(function () { return console_text().indexOf("typed") >= 0 }, 5000)
+            host.send_string("command\n")
+            tryVerify(function () { return console_text().indexOf("command") >= 0 }, 5000)
+            verify(peers.pty_write("reply\n"))
+            tryVerify(function () { return console_text().indexOf("reply") >= 0 }, 5000)
+            var text = console_text()
+            verify(text.indexOf("demo:7,8,9\ntyped\ncommand\nreply") >= 0, JSON.stringify(text))
+        }
+
+        // Trimming old text from the top of the console keeps the colours of what stays.
+        function test_sent_lines_keep_their_colour_after_trimming() {
+            zone.hex_on = false
+            zone.show_echo = true
+            zone.append_index = 1
+            open_pty_link()
+            var buffer = datahub_global.text_buffer
+            var sent = "#" + buffer.ansi_tx.split(";").slice(2).map(function (v) {
+                return ("0" + Number(v).toString(16)).slice(-2)
+            }).join("")
+            for (var i = 0; i < 30; ++i) {
+                zone.send_box.text = ""
+                type_into_box("sent" + i)
+                press_send()
+                tryVerify(function () { return console_text().indexOf("sent" + i + "\n") >= 0 }, 5000)
+                verify(peers.pty_write("received " + i + " " + new Array(40).join("-") + "\n"))
+                tryVerify(function () { return console_text().indexOf("received " + i + " ") >= 0 }, 5000)
+            }
+            var doc = findChild(zone.console_view, "consoleText").textDocument
+            var text = console_text()
+            verify(text.indexOf("sent0\n") < 0, "the oldest lines were trimmed")
+            var checked = 0
+            for (var k = 0; k < 30; ++k) {
+                if (text.indexOf("\nsent" + k + "\n") < 0)
+                    continue
+                compare(peers.colour_of(doc, "sent" + k), sent, "sent" + k)
+                ++checked
+            }
+            verify(checked >= 3, text)
         }
 
         function test_sent_text_carries_the_append_text_data() {
@@ -130,6 +294,22 @@ Item {
             compare(zone.cmd_hex, "34 31")
         }
 
+        // The history's tip goes away when its list opens, so no entry is covered.
+        function test_history_tip_leaves_the_list_uncovered() {
+            type_into_box("abc")
+            press_send()
+            var button = findChild(zone, "historyButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
+            mouseClick(button)
+            var menu = findChild(button, "historyMenu")
+            tryCompare(menu, "opened", true)
+            wait(button.ToolTip.delay + 200)
+            compare(button.ToolTip.toolTip.visible, false)
+            menu.close()
+            mouseMove(zone, 5, 5)
+        }
+
         function test_empty_box_sends_nothing() {
             linkPanel.open_or_close()
             tryCompare(linkPanel, "connected", true)
@@ -151,6 +331,8 @@ Item {
             zone.set_mode(true, false)
             zone.send_box.text = "AA"
             compare(zone.button_state, "repeat")
+            var button = findChild(zone, "sendButton")
+            verify(button.width >= button.implicitWidth, "the longest label is not cut")
             press_send()
             tryCompare(out_buffer, "repeating", false, 5000)
             tryVerify(function () { return console_text().split("AA").length === 4 }, 3000, "sent three times")

@@ -210,6 +210,33 @@ Item {
             settings.close()
         }
 
+        function test_settings_window_closes_from_its_title_strip() {
+            settings.show()
+            tryCompare(settings, "visible", true)
+            var close = findChild(settings.header, "settingsCloseButton")
+            verify(close)
+            waitForRendering(close)
+            mouseClick(close)
+            tryCompare(settings, "visible", false)
+        }
+
+        // The language list does not open while a link is open.
+        function test_settings_language_waits_for_the_link() {
+            settings.connected = true
+            settings.show()
+            tryCompare(settings, "visible", true)
+            var box = findChild(settings.contentItem, "languageBox")
+            waitForRendering(box)
+            mouseClick(box)
+            wait(100)
+            compare(box.popup.visible, false)
+            settings.connected = false
+            mouseClick(box)
+            tryCompare(box.popup, "visible", true)
+            box.popup.close()
+            settings.close()
+        }
+
         function test_settings_window_switches_the_theme() {
             var box = findChild(settings.contentItem, "themeBox")
             verify(box)
