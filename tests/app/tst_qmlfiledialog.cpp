@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -23,6 +24,17 @@ void whenDialogShows(std::function<void(QFileDialog *)> act)
         }
     });
     poll->start(20);
+}
+
+// Chooses `path` as a person typing its name would. selectFile() alone leaves the
+// name box empty when the box has the keyboard focus, which the window system grants
+// now and then under Xvfb; accept() then has nothing to accept and the dialog waits.
+void choose(QFileDialog *dialog, const QString &path)
+{
+    dialog->selectFile(path);
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(QFileInfo(path).fileName());
+    QMetaObject::invokeMethod(dialog, "accept");
 }
 
 } // namespace
@@ -71,8 +83,7 @@ private slots:
         const QString chosen = dir.path() + "/sub/chosen.txt";
         whenDialogShows([chosen](QFileDialog *shown) {
             QCOMPARE(shown->directory().absolutePath(), QDir::homePath());
-            shown->selectFile(chosen);
-            QMetaObject::invokeMethod(shown, "accept");
+            choose(shown, chosen);
         });
         dialog.open("Save", "", "", true);
         QCOMPARE(dialog.file_url(), chosen);
@@ -90,10 +101,7 @@ private slots:
 
         QMLFileDialog dialog;
         QSignalSpy changed(&dialog, &QMLFileDialog::file_url_changed);
-        whenDialogShows([path](QFileDialog *shown) {
-            shown->selectFile(path);
-            QMetaObject::invokeMethod(shown, "accept");
-        });
+        whenDialogShows([path](QFileDialog *shown) { choose(shown, path); });
         dialog.open("Open", dir.path(), "Text (*.txt)");
         QCOMPARE(dialog.file_url(), path);
         QCOMPARE(dialog.file_name(), QStringLiteral("chosen.txt"));
