@@ -53,6 +53,8 @@ Item {
             zone.send_records = []
             zone.send_record_max_count = 30
             zone.append_index = 0
+            zone.checksum = "none"
+            zone.checksum_be = false
             zone.loop_on = false
             // Only what is sent reaches the console.
             zone.show_echo = false
@@ -140,6 +142,50 @@ Item {
             host.send_hex("EE")
             tryVerify(function () { return console_text().indexOf("EE") >= 0 }, 5000)
             compare(console_text().trim(), "EE")
+        }
+
+        // Picks entry `index` of a combo box the way a person does: open it, walk, accept.
+        function choose(combo, index) {
+            // The row may just have changed its layout.
+            waitForRendering(zone)
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            for (var i = combo.currentIndex; i < index; ++i)
+                keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(combo.popup, "visible", false)
+        }
+
+        // The checksum sits between the message and the append text, in the chosen
+        // order, and every repeated send carries it.
+        function test_checksum_chosen_in_the_box_data() {
+            return [
+                { tag: "once", loop: false, count: 1 },
+                { tag: "repeated", loop: true, count: 3 }
+            ]
+        }
+
+        function test_checksum_chosen_in_the_box(data) {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            var picker = findChild(zone, "sendChecksum")
+            var order = findChild(picker, "checksumOrderCombo")
+            verify(!order.visible)
+            choose(findChild(picker, "checksumCombo"), 4)
+            compare(zone.checksum, "crc16-modbus")
+            verify(order.visible)
+            choose(order, 1)
+            compare(zone.checksum_be, true)
+            zone.append_index = 1
+            zone.loop_on = data.loop
+            zone.loop_ms = 20
+            zone.loop_count = data.count
+            zone.set_mode(true, false)
+            type_into_box("01 03 00 0A 00 02")
+            press_send()
+            tryCompare(out_buffer, "repeating", false, 5000)
+            tryVerify(function () { return console_text().split("01 03 00 0A 00 02 09 E4 0A").length === data.count + 1 },
+                      3000, console_text())
         }
 
         function test_repeated_send_counts_and_stops() {
