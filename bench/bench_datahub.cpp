@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -160,8 +160,8 @@ QVariantList tenRules()
 }
 
 // The same text stream into two hubs, one with the rules and one without, pass after
-// pass in turn, so both see the same machine state. Reports bytes/s of each and the
-// ratio of their times.
+// pass in turn, so both see the same machine state. Reports bytes per CPU second of
+// each and the ratio of their CPU times.
 void BM_DureRidivTenReplyRulesInterleaved(benchmark::State &state)
 {
     static const QByteArray stream = textStream();
@@ -173,12 +173,18 @@ void BM_DureRidivTenReplyRulesInterleaved(benchmark::State &state)
     }
     ruled->auto_reply()->set_rules(tenRules(), QStringLiteral("UTF-8"));
     const QDateTime time = QDateTime::currentDateTime();
-    using Clock = std::chrono::steady_clock;
+    // The thread's CPU time: on a machine shared with other work, wall time mostly
+    // measures the scheduler.
+    auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
     auto pass = [&](DataHub &hub) {
-        const Clock::time_point start = Clock::now();
+        const double start = cpuSeconds();
         for (int offset = 0; offset < stream.size(); offset += kChunk)
             hub.PutRawData(stream.constData() + offset, qMin(kChunk, stream.size() - offset), time);
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return cpuSeconds() - start;
     };
     double plainSeconds = 0;
     double ruledSeconds = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -82,6 +83,8 @@ ReplyMatcher::ReplyMatcher() : codec_(HexText::codecOrUtf8(QStringLiteral("UTF-8
 void ReplyMatcher::setRules(const QVector<ReplyRule> &rules, const QString &encoder)
 {
     codec_ = HexText::codecOrUtf8(encoder);
+    const QByteArray ascii("\t\r\n 09AZaz~");
+    ascii_compatible_ = codec_->fromUnicode(QString::fromLatin1(ascii)) == ascii;
     rules_.clear();
     window_.clear();
     active_ = false;
@@ -119,14 +122,31 @@ int ReplyMatcher::suppressed(int rule) const
     return rule >= 0 && rule < rules_.size() ? rules_.at(rule).suppressed : 0;
 }
 
-QVector<int> ReplyMatcher::byteOffsets(const QString &text) const
+int ReplyMatcher::TextView::charAt(int byte) const
 {
-    // Each character's bytes as the codec writes them, counted directly for UTF-8 (the
-    // usual case, and a codec call per character would dominate the search); a
+    if (offsets.isEmpty())
+        return byte;
+    return int(std::lower_bound(offsets.cbegin(), offsets.cend(), byte) - offsets.cbegin());
+}
+
+ReplyMatcher::TextView ReplyMatcher::textView() const
+{
+    TextView view;
+    // Plain ASCII, the usual case of a text protocol, maps one to one and needs no
+    // table; building one per read would cost as much as the search.
+    const bool ascii = ascii_compatible_ &&
+                       std::all_of(window_.cbegin(), window_.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) {
+        view.text = QString::fromLatin1(window_);
+        return view;
+    }
+    view.text = codec_->toUnicode(window_);
+    // Each character's bytes as the codec writes them, counted directly for UTF-8; a
     // surrogate pair goes as one. Undecodable bytes may come back longer than they
     // arrived, so offsets stop at the window's end.
+    const QString &text = view.text;
     const bool utf8 = codec_->mibEnum() == 106;
-    QVector<int> offsets;
+    QVector<int> &offsets = view.offsets;
     offsets.reserve(text.size() + 1);
     int at = 0;
     for (int i = 0; i < text.size(); ++i) {
@@ -145,33 +165,49 @@ QVector<int> ReplyMatcher::byteOffsets(const QString &text) const
     offsets.append(at);
     for (int &offset : offsets)
         offset = std::min(offset, int(window_.size()));
-    return offsets;
+    return view;
 }
 
-ReplyMatcher::Found ReplyMatcher::earliest(int from, int searched, const QString &text,
-                                           const QVector<int> &offsets) const
+ReplyMatcher::Found ReplyMatcher::earliest(int from, int searched, const TextView &view)
 {
     Found best;
+    const int fromChar = any_regex_ ? view.charAt(from) : 0;
+    // Partial matches matter only where carried bytes may begin.
+    const int tailChar = any_regex_ ? std::max(fromChar, view.charAt(window_.size() - kWindow)) : 0;
     for (int i = 0; i < rules_.size(); ++i) {
-        const Compiled &compiled = rules_.at(i);
+        Compiled &compiled = rules_[i];
         if (!compiled.rule.on)
             continue;
         Found found;
         if (compiled.rule.match == ReplyRule::Match::Regex) {
-            const int fromChar =
-                int(std::lower_bound(offsets.cbegin(), offsets.cend(), from) - offsets.cbegin());
-            QRegularExpressionMatch match = compiled.regex.match(text, fromChar);
-            if (!match.hasMatch() || match.capturedLength(0) == 0)
+            // The text is a decoder's output, valid UTF-16, so the validity check of
+            // every call (a pass of its own) is skipped.
+            const QRegularExpressionMatch match =
+                compiled.regex.match(view.text, fromChar, QRegularExpression::NormalMatch,
+                                     QRegularExpression::DontCheckSubjectStringMatchOption);
+            if (!match.hasMatch() || match.capturedLength(0) == 0) {
+                const QRegularExpressionMatch partial =
+                    compiled.regex.match(view.text, tailChar, QRegularExpression::PartialPreferCompleteMatch,
+                                         QRegularExpression::DontCheckSubjectStringMatchOption);
+                compiled.partial_start =
+                    partial.hasPartialMatch() ? view.byteAt(partial.capturedStart(0)) : -1;
                 continue;
-            found.start = offsets.at(match.capturedStart(0));
-            found.end = offsets.at(match.capturedEnd(0));
+            }
+            found.start = view.byteAt(match.capturedStart(0));
+            found.end = view.byteAt(match.capturedEnd(0));
             found.match = match;
         } else {
-            // Bytes searched by an earlier call hold no whole needle.
+            // Bytes searched by an earlier call hold no whole needle. memmem rather than
+            // QByteArray::indexOf, whose search of short needles goes byte by byte and
+            // would dominate the intake.
             const int start = std::max(from, searched - int(compiled.needle.size()) + 1);
-            const int at = window_.indexOf(compiled.needle, start);
-            if (at < 0)
+            const void *hit = start < window_.size()
+                                  ? ::memmem(window_.constData() + start, size_t(window_.size() - start),
+                                             compiled.needle.constData(), size_t(compiled.needle.size()))
+                                  : nullptr;
+            if (!hit)
                 continue;
+            const int at = int(static_cast<const char *>(hit) - window_.constData());
             found.start = at;
             found.end = at + compiled.needle.size();
         }
@@ -241,22 +277,16 @@ bool ReplyMatcher::allowed(Compiled &compiled, qint64 now_ms)
     return true;
 }
 
-int ReplyMatcher::carryFrom(int from, const QString &text, const QVector<int> &offsets) const
+int ReplyMatcher::carryFrom(int from) const
 {
     int keep = window_.size();
     for (const Compiled &compiled : rules_) {
         if (!compiled.rule.on)
             continue;
-        if (compiled.rule.match == ReplyRule::Match::Regex) {
-            const int fromChar =
-                int(std::lower_bound(offsets.cbegin(), offsets.cend(), from) - offsets.cbegin());
-            const QRegularExpressionMatch partial =
-                compiled.regex.match(text, fromChar, QRegularExpression::PartialPreferCompleteMatch);
-            if (partial.hasPartialMatch())
-                keep = std::min(keep, offsets.at(partial.capturedStart(0)));
-        } else {
+        if (compiled.rule.match != ReplyRule::Match::Regex)
             keep = std::min(keep, window_.size() - int(compiled.needle.size()) + 1);
-        }
+        else if (compiled.partial_start >= 0)
+            keep = std::min(keep, compiled.partial_start);
     }
     return std::max({keep, from, window_.size() - kWindow});
 }
@@ -268,24 +298,23 @@ QVector<ReplyMatcher::Reply> ReplyMatcher::feed(const char *data, int len, qint6
         return replies;
     const int searched = window_.size();
     window_.append(data, len);
-    // Regular expressions search the text; offsets map its characters back to bytes.
-    QString text;
-    QVector<int> offsets;
-    if (any_regex_) {
-        text = codec_->toUnicode(window_);
-        offsets = byteOffsets(text);
-    }
+    const TextView view = any_regex_ ? textView() : TextView();
     int from = 0;
     for (;;) {
-        const Found found = earliest(from, searched, text, offsets);
-        // A match squeezed to nothing by undecodable bytes at the end ends the search.
-        if (found.rule < 0 || found.end <= from)
+        const Found found = earliest(from, searched, view);
+        if (found.rule < 0)
             break;
+        // A match squeezed to nothing by undecodable bytes at the end ends the search,
+        // and nothing is kept for it.
+        if (found.end <= from) {
+            from = window_.size();
+            break;
+        }
         Compiled &compiled = rules_[found.rule];
         if (allowed(compiled, now_ms))
             replies.append(Reply{found.rule, replyBytes(compiled, found), compiled.rule.delay_ms});
         from = found.end;
     }
-    window_.remove(0, carryFrom(from, text, offsets));
+    window_.remove(0, carryFrom(from));
     return replies;
 }

@@ -89,6 +89,9 @@ private:
         QRegularExpression regex;
         QVector<qint64> sent_at;
         int suppressed = 0;
+        // Where the last search saw the start of a match cut off by the end of the
+        // received bytes, or -1.
+        int partial_start = -1;
     };
     struct Found
     {
@@ -98,19 +101,31 @@ private:
         QRegularExpressionMatch match;
     };
 
-    Found earliest(int from, int searched, const QString &text, const QVector<int> &offsets) const;
+    // The received bytes as text for the regular expressions, with the byte offset of
+    // every character and of the end; none are kept when every character is one byte.
+    struct TextView
+    {
+        QString text;
+        QVector<int> offsets;
+        int byteAt(int index) const { return offsets.isEmpty() ? index : offsets.at(index); }
+        int charAt(int byte) const;
+    };
+
+    // The first match at or after byte `from`; when there is none, notes each regular
+    // expression's partial match for carryFrom().
+    Found earliest(int from, int searched, const TextView &view);
     QByteArray replyBytes(const Compiled &compiled, const Found &found) const;
     bool allowed(Compiled &compiled, qint64 now_ms);
-    // Where the bytes worth keeping for the next call begin, given that nothing after
-    // `from` matches completely.
-    int carryFrom(int from, const QString &text, const QVector<int> &offsets) const;
-    // Byte offset in window_ of every character of `text` (window_ decoded), and of
-    // its end.
-    QVector<int> byteOffsets(const QString &text) const;
+    // Where the bytes worth keeping for the next call begin, given that the last
+    // search from `from` found no complete match.
+    int carryFrom(int from) const;
+    TextView textView() const;
 
     QVector<Compiled> rules_;
     QTextCodec *codec_ = nullptr;
     bool active_ = false;
     bool any_regex_ = false;
+    // The codec writes ASCII as ASCII, one byte per character.
+    bool ascii_compatible_ = false;
     QByteArray window_;
 };
