@@ -10,7 +10,7 @@ RowLayout {
 
     property string checksum: "none"
     property bool big_endian: false
-    property int kind_width: 132
+    property int kind_width: 152
     readonly property var names: datahub_global.out_buffer.checksum_names()
     readonly property int bytes: datahub_global.out_buffer.checksum_width(checksum)
 

@@ -173,7 +173,6 @@ Rectangle {
             ChecksumPicker {
                 id: checksumPicker
                 visible: !editor.is_group
-                kind_width: 150
                 onChosen: function (name, big_endian) {
                     checksumPicker.checksum = name
                     checksumPicker.big_endian = big_endian

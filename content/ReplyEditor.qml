@@ -131,7 +131,6 @@ Rectangle {
             FieldLabel { text: qsTr("校验") }
             ChecksumPicker {
                 id: checksumPicker
-                kind_width: 150
                 onChosen: function (name, big_endian) {
                     checksumPicker.checksum = name
                     checksumPicker.big_endian = big_endian
