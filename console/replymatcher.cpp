@@ -89,6 +89,10 @@ void ReplyMatcher::setRules(const QVector<ReplyRule> &rules, const QString &enco
     window_.clear();
     active_ = false;
     any_regex_ = false;
+    for (QVector<int> &list : by_first_byte_)
+        list.clear();
+    first_bytes_.clear();
+    longest_needle_ = 0;
     for (const ReplyRule &rule : rules) {
         Compiled compiled;
         compiled.rule = rule;
@@ -113,6 +117,12 @@ void ReplyMatcher::setRules(const QVector<ReplyRule> &rules, const QString &enco
         }
         compiled.rule.on = usable;
         active_ = active_ || usable;
+        if (usable && rule.match != ReplyRule::Match::Regex) {
+            if (!first_bytes_.contains(compiled.needle.at(0)))
+                first_bytes_.append(compiled.needle.at(0));
+            by_first_byte_[uchar(compiled.needle.at(0))].append(rules_.size());
+            longest_needle_ = std::max(longest_needle_, int(compiled.needle.size()));
+        }
         rules_.append(compiled);
     }
 }
@@ -134,8 +144,11 @@ ReplyMatcher::TextView ReplyMatcher::textView() const
     TextView view;
     // Plain ASCII, the usual case of a text protocol, maps one to one and needs no
     // table; building one per read would cost as much as the search.
-    const bool ascii = ascii_compatible_ &&
-                       std::all_of(window_.cbegin(), window_.cend(), [](char c) { return uchar(c) < 0x80; });
+    // The bytes are or-ed without an early exit so that the loop vectorises.
+    uchar high = 0;
+    for (const char c : window_)
+        high |= uchar(c);
+    const bool ascii = ascii_compatible_ && high < 0x80;
     if (ascii) {
         view.text = QString::fromLatin1(window_);
         return view;
@@ -176,44 +189,65 @@ ReplyMatcher::Found ReplyMatcher::earliest(int from, int searched, const TextVie
     const int tailChar = any_regex_ ? std::max(fromChar, view.charAt(window_.size() - kWindow)) : 0;
     for (int i = 0; i < rules_.size(); ++i) {
         Compiled &compiled = rules_[i];
-        if (!compiled.rule.on)
+        if (!compiled.rule.on || compiled.rule.match != ReplyRule::Match::Regex)
             continue;
-        Found found;
-        if (compiled.rule.match == ReplyRule::Match::Regex) {
-            // The text is a decoder's output, valid UTF-16, so the validity check of
-            // every call (a pass of its own) is skipped.
-            const QRegularExpressionMatch match =
-                compiled.regex.match(view.text, fromChar, QRegularExpression::NormalMatch,
+        // The text is a decoder's output, valid UTF-16, so the validity check of every
+        // call (a pass of its own) is skipped.
+        const QRegularExpressionMatch match =
+            compiled.regex.match(view.text, fromChar, QRegularExpression::NormalMatch,
+                                 QRegularExpression::DontCheckSubjectStringMatchOption);
+        if (!match.hasMatch() || match.capturedLength(0) == 0) {
+            const QRegularExpressionMatch partial =
+                compiled.regex.match(view.text, tailChar, QRegularExpression::PartialPreferCompleteMatch,
                                      QRegularExpression::DontCheckSubjectStringMatchOption);
-            if (!match.hasMatch() || match.capturedLength(0) == 0) {
-                const QRegularExpressionMatch partial =
-                    compiled.regex.match(view.text, tailChar, QRegularExpression::PartialPreferCompleteMatch,
-                                         QRegularExpression::DontCheckSubjectStringMatchOption);
-                compiled.partial_start =
-                    partial.hasPartialMatch() ? view.byteAt(partial.capturedStart(0)) : -1;
-                continue;
-            }
-            found.start = view.byteAt(match.capturedStart(0));
-            found.end = view.byteAt(match.capturedEnd(0));
-            found.match = match;
-        } else {
-            // Bytes searched by an earlier call hold no whole needle. memmem rather than
-            // QByteArray::indexOf, whose search of short needles goes byte by byte and
-            // would dominate the intake.
-            const int start = std::max(from, searched - int(compiled.needle.size()) + 1);
-            const void *hit = start < window_.size()
-                                  ? ::memmem(window_.constData() + start, size_t(window_.size() - start),
-                                             compiled.needle.constData(), size_t(compiled.needle.size()))
-                                  : nullptr;
-            if (!hit)
-                continue;
-            const int at = int(static_cast<const char *>(hit) - window_.constData());
-            found.start = at;
-            found.end = at + compiled.needle.size();
+            compiled.partial_start = partial.hasPartialMatch() ? view.byteAt(partial.capturedStart(0)) : -1;
+            continue;
         }
+        Found found;
+        found.start = view.byteAt(match.capturedStart(0));
+        found.end = view.byteAt(match.capturedEnd(0));
+        found.match = match;
         found.rule = i;
         if (best.rule < 0 || found.start < best.start)
             best = found;
+    }
+    const Found literal = earliestLiteral(from, searched);
+    if (literal.rule >= 0 && (best.rule < 0 || literal.start < best.start ||
+                              (literal.start == best.start && literal.rule < best.rule)))
+        best = literal;
+    return best;
+}
+
+ReplyMatcher::Found ReplyMatcher::earliestLiteral(int from, int searched) const
+{
+    Found best;
+    // Bytes searched by an earlier call hold no whole needle. memchr passes over the
+    // bytes many times faster than a search per needle or a look-up per byte; each
+    // pass stops where an earlier match was already found.
+    const char *bytes = window_.constData();
+    const int size = window_.size();
+    const int start = std::max(from, searched - longest_needle_ + 1);
+    for (const char first : first_bytes_) {
+        const QVector<int> &candidates = by_first_byte_[uchar(first)];
+        int limit = best.rule < 0 ? size : best.start;
+        for (int at = start; at < limit;) {
+            const void *hit = std::memchr(bytes + at, first, size_t(limit - at));
+            if (!hit)
+                break;
+            at = int(static_cast<const char *>(hit) - bytes);
+            for (int i : candidates) {
+                const QByteArray &needle = rules_.at(i).needle;
+                if (needle.size() <= size - at && at + needle.size() > searched &&
+                    std::memcmp(bytes + at, needle.constData(), size_t(needle.size())) == 0) {
+                    best.rule = i;
+                    best.start = at;
+                    best.end = at + needle.size();
+                    limit = at;
+                    break;
+                }
+            }
+            ++at;
+        }
     }
     return best;
 }

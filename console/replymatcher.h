@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <array>
+
 class QTextCodec;
 
 // One automatic reply: what to look for in the received stream and what to answer.
@@ -114,6 +116,9 @@ private:
     // The first match at or after byte `from`; when there is none, notes each regular
     // expression's partial match for carryFrom().
     Found earliest(int from, int searched, const TextView &view);
+    // The first text or hexadecimal match at or after `from`, found with one memchr
+    // pass per distinct first byte rather than one search per rule.
+    Found earliestLiteral(int from, int searched) const;
     QByteArray replyBytes(const Compiled &compiled, const Found &found) const;
     bool allowed(Compiled &compiled, qint64 now_ms);
     // Where the bytes worth keeping for the next call begin, given that the last
@@ -127,5 +132,10 @@ private:
     bool any_regex_ = false;
     // The codec writes ASCII as ASCII, one byte per character.
     bool ascii_compatible_ = false;
+    // The text and hexadecimal rules that are on, by the first byte of their needle,
+    // in rule order; the first bytes that occur; and the longest needle.
+    std::array<QVector<int>, 256> by_first_byte_;
+    QByteArray first_bytes_;
+    int longest_needle_ = 0;
     QByteArray window_;
 };
