@@ -149,6 +149,12 @@ Item {
             // The row may just have changed its layout.
             waitForRendering(zone)
             mouseClick(combo)
+            // On a heavily loaded machine the list has been seen to stay closed after
+            // the first click; like a person, click once more.
+            for (var t = 0; t < 40 && !combo.popup.visible; ++t)
+                wait(50)
+            if (!combo.popup.visible)
+                mouseClick(combo)
             tryCompare(combo.popup, "opened", true)
             for (var i = combo.currentIndex; i < index; ++i)
                 keyClick(Qt.Key_Down)
