@@ -194,6 +194,29 @@ Item {
                       3000, console_text())
         }
 
+        // What a widget plug-in asks of the host: the checksum covers the message with
+        // its argument filled in, and comes before the tail.
+        function test_widget_sends_with_a_checksum_data() {
+            return [
+                { tag: "hex", hex: true, data: "01 03 00 %% 00 02", arg: "0a",
+                  check: { checksum: "crc16-modbus" }, sent: "01 03 00 0A 00 02 E4 09 " },
+                { tag: "text with an argument", hex: false, data: "V=%.1f", arg: 2.25,
+                  check: { checksum: "xor8", tail: "\\r\\n" }, sent: "56 3D 32 2E 32 45 0D 0A " },
+                { tag: "unknown name adds nothing", hex: true, data: "AB", arg: null,
+                  check: { checksum: "crc99", tail: "0A" }, sent: "AB 0A " }
+            ]
+        }
+
+        function test_widget_sends_with_a_checksum(data) {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            if (data.hex)
+                host.send_hex(data.data, data.arg, data.check)
+            else
+                host.send_string(data.data, data.arg, data.check)
+            tryVerify(function () { return console_text().indexOf(data.sent) >= 0 }, 5000, console_text())
+        }
+
         function test_repeated_send_counts_and_stops() {
             linkPanel.open_or_close()
             tryCompare(linkPanel, "connected", true)
