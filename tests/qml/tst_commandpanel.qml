@@ -151,9 +151,10 @@ Item {
             waitForRendering(commands)
             mouseClick(combo)
             tryCompare(combo.popup, "opened", true)
-            for (var i = 0; i < 4; ++i)
-                keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Return)
+            var list = combo.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(4) !== null })
+            mouseClick(list.itemAtIndex(4))
+            tryCompare(combo.popup, "visible", false)
             compare(commands.node_at(at).checksum, "crc16-modbus")
             waitForRendering(commands)
             mouseClick(findChild(commands, "sendNode"))

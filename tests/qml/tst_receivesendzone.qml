@@ -144,7 +144,8 @@ Item {
             compare(console_text().trim(), "EE")
         }
 
-        // Picks entry `index` of a combo box the way a person does: open it, walk, accept.
+        // Picks entry `index` of a combo box the way a person does: open the list and
+        // click the entry.
         function choose(combo, index) {
             // The row may just have changed its layout.
             waitForRendering(zone)
@@ -156,9 +157,9 @@ Item {
             if (!combo.popup.visible)
                 mouseClick(combo)
             tryCompare(combo.popup, "opened", true)
-            for (var i = combo.currentIndex; i < index; ++i)
-                keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Return)
+            var list = combo.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(index) !== null })
+            mouseClick(list.itemAtIndex(index))
             tryCompare(combo.popup, "visible", false)
         }
 

@@ -56,9 +56,10 @@ Item {
             waitForRendering(panel)
             mouseClick(kind)
             tryCompare(kind.popup, "opened", true)
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Return)
+            var list = kind.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(2) !== null })
+            mouseClick(list.itemAtIndex(2))
+            tryCompare(kind.popup, "visible", false)
             compare(JSON.stringify(panel.rules[0]), JSON.stringify({
                 on: true, match: "regex", pattern: "SET (\\d+)", reply_hex: true, reply: "06 \\1", checksum: "none",
                 checksum_be: false, delay_ms: 0, per_second: 10 }))
