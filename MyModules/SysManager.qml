@@ -90,23 +90,35 @@ QtObject {
         return out
     }
 
-    function send_string(data, arg) {
+    // `check`, when given, is { checksum, checksum_be, tail }: a name of
+    // out_buffer.checksum_names(), its byte order, and the line end that follows it
+    // (text for send_string, hexadecimal text for send_hex). The checksum covers the
+    // message after its argument is filled in.
+    function send_string(data, arg, check) {
         if (!connected)
             return
+        var encoder = text_buffer.encoder
         var text = String(data).replace(new RegExp(myapp.newLineSymbolReg(), "g"), "\n")
-        if (arg === undefined || arg === null)
-            out_buffer.appendString(text, text_buffer.encoder)
+        if (arg !== undefined && arg !== null)
+            text = out_buffer.applyStrArg(text, encoder, parseFloat(arg))
+        if (check)
+            out_buffer.appendStringChecked(text, encoder, String(check.checksum || "none"), check.checksum_be === true,
+                                           String(check.tail || ""))
         else
-            out_buffer.appendString(text, text_buffer.encoder, parseFloat(arg))
+            out_buffer.appendString(text, encoder)
     }
 
-    function send_hex(data, arg) {
+    function send_hex(data, arg, check) {
         if (!connected)
             return
-        if (arg === undefined || arg === null)
-            out_buffer.appendHex(String(data))
+        var hex = String(data)
+        if (arg !== undefined && arg !== null)
+            hex = out_buffer.applyHexArg(hex, String(arg))
+        if (check)
+            out_buffer.appendHexChecked(hex, String(check.checksum || "none"), check.checksum_be === true,
+                                        String(check.tail || ""))
         else
-            out_buffer.appendHex(String(data), String(arg))
+            out_buffer.appendHex(hex)
     }
 
     function values_of(arg, hex) {

@@ -1,6 +1,7 @@
 #include "qmltypes.h"
 
 #include "ansiparser.h"
+#include "autoreply.h"
 #include "axispainter.h"
 #include "cframelesswindow.h"
 #include "cmd.h"
@@ -47,6 +48,7 @@ void registerQmlTypes()
 {
     registerType<TextBuffer>("TextBuffer");
     registerType<OutBuffer>("OutBuffer");
+    registerType<AutoReply>("AutoReply");
     registerType<Cmd>("Cmd");
     registerType<RingBufferWave>("RingBufferWave");
     registerType<MarkerPainter>("MarkerPainter");

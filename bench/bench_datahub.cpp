@@ -1,6 +1,7 @@
 // Intake through the data hub as a link drives it: PutRawData with 4 KiB chunks and
 // no batching window, a store of 50000 samples, the real engine plug-ins. Reports
-// bytes/s, frames/s and, in steady state, heap allocations per decoded frame.
+// bytes/s, frames/s and, in steady state, heap allocations per decoded frame; and the
+// cost of ten automatic reply rules on the same intake.
 
 #include "datahub.h"
 
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -135,6 +137,75 @@ void BM_DureRidivTextHidden(benchmark::State &state)
     intake(state, "DureRidiv", stream, stream.count('\n'), true);
 }
 BENCHMARK(BM_DureRidivTextHidden)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Ten rules of every kind that a device simulation might hold, none of which the
+// sample lines complete, so every byte is searched by all of them.
+QVariantList tenRules()
+{
+    QVariantList rules;
+    auto add = [&rules](const char *match, const char *pattern, const char *reply) {
+        rules.append(QVariantMap{{"on", true}, {"match", match}, {"pattern", pattern}, {"reply", reply}});
+    };
+    add("text", "PING\\r\\n", "PONG\\r\\n");
+    add("text", "AT+RST", "OK\\r\\n");
+    add("text", "demo:1.5,1.5", "hit");
+    add("text", "GET VERSION", "v1.0");
+    add("hex", "01 03 00 0A 00 02 E4 09", "01 03 04 00 2A 00 07");
+    add("hex", "AA 55 01", "AA 55 81");
+    add("hex", "7E 00 04 08", "7E 00 05 88");
+    add("regex", "SET (\\w+)=(\\d+);", "OK \\1");
+    add("regex", "READ ([0-9A-F]{4})\\r\\n", "VAL \\1");
+    add("regex", "demo:(-?\\d+\\.\\d{6},){7}999\\.", "alarm");
+    return rules;
+}
+
+// The same text stream into two hubs, one with the rules and one without, pass after
+// pass in turn, so both see the same machine state. Reports bytes per CPU second of
+// each and the ratio of their CPU times.
+void BM_DureRidivTenReplyRulesInterleaved(benchmark::State &state)
+{
+    static const QByteArray stream = textStream();
+    const std::unique_ptr<DataHub> plain = hubWith("DureRidiv", true);
+    const std::unique_ptr<DataHub> ruled = hubWith("DureRidiv", true);
+    if (!plain || !ruled) {
+        state.SkipWithError("engine plug-in not found");
+        return;
+    }
+    ruled->auto_reply()->set_rules(tenRules(), QStringLiteral("UTF-8"));
+    const QDateTime time = QDateTime::currentDateTime();
+    // The thread's CPU time: on a machine shared with other work, wall time mostly
+    // measures the scheduler.
+    auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    auto pass = [&](DataHub &hub) {
+        const double start = cpuSeconds();
+        for (int offset = 0; offset < stream.size(); offset += kChunk)
+            hub.PutRawData(stream.constData() + offset, qMin(kChunk, stream.size() - offset), time);
+        return cpuSeconds() - start;
+    };
+    double plainSeconds = 0;
+    double ruledSeconds = 0;
+    for (auto _ : state) {
+        const double withoutRules = pass(*plain);
+        const double withRules = pass(*ruled);
+        plainSeconds += withoutRules;
+        ruledSeconds += withRules;
+        state.SetIterationTime(withoutRules + withRules);
+    }
+    if (!ruled->auto_reply()->active() || !ruled->auto_reply()->takeDue().isEmpty())
+        state.SkipWithError("the rules were not active, or one matched");
+    const double bytes = double(state.iterations()) * stream.size();
+    state.counters["none_MBps"] = bytes / plainSeconds / 1e6;
+    state.counters["ten_rules_MBps"] = bytes / ruledSeconds / 1e6;
+    state.counters["time_ratio"] = ruledSeconds / plainSeconds;
+}
+BENCHMARK(BM_DureRidivTenReplyRulesInterleaved)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

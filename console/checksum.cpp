@@ -154,4 +154,11 @@ QByteArray append(Kind kind, const QByteArray &data, bool bigEndian)
     return out;
 }
 
+QByteArray framed(Kind kind, const QByteArray &message, bool bigEndian, const QByteArray &tail)
+{
+    QByteArray out = message.isEmpty() ? message : append(kind, message, bigEndian);
+    out.append(tail);
+    return out;
+}
+
 } // namespace Checksum

@@ -37,4 +37,9 @@ quint32 compute(Kind kind, const QByteArray &data);
 // `data` followed by its checksum; wider checksums in little- or big-endian order.
 QByteArray append(Kind kind, const QByteArray &data, bool bigEndian);
 
+// What goes out for one send: the message, its checksum, then `tail` (the line end the
+// send box appends). An empty message gets no checksum: a lone checksum of nothing is
+// never what a device expects.
+QByteArray framed(Kind kind, const QByteArray &message, bool bigEndian, const QByteArray &tail);
+
 } // namespace Checksum

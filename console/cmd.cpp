@@ -1,5 +1,6 @@
 #include "cmd.h"
 
+#include "checksum.h"
 #include "consolelog.h"
 
 #include <QJsonArray>
@@ -50,7 +51,13 @@ void Cmd::load(const QJsonObject &json, const QList<int> &position, int depth)
     loop_ms_ = qMax(1, intOf(json, QStringLiteral("loop_ms"), 0));
     loop_count_ = intOf(json, QStringLiteral("loop_count"), 0);
     const QJsonValue hex = json.value(QStringLiteral("cmd_hex"));
-    data_ = hex.isString() ? QByteArray::fromHex(hex.toString().toLatin1()) : QByteArray();
+    const QJsonValue tail = json.value(QStringLiteral("tail_hex"));
+    // The checksum is computed once here for the bytes every send of this node repeats.
+    data_ =
+        Checksum::framed(Checksum::fromName(json.value(QStringLiteral("checksum")).toString()),
+                         hex.isString() ? QByteArray::fromHex(hex.toString().toLatin1()) : QByteArray(),
+                         boolOf(json, QStringLiteral("checksum_be"), false),
+                         tail.isString() ? QByteArray::fromHex(tail.toString().toLatin1()) : QByteArray());
     emit loop_count_changed();
 
     if (!is_group_)

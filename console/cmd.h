@@ -29,7 +29,8 @@ public:
     explicit Cmd(QObject *parent = nullptr);
 
     // Loads this node and its subtree. Missing keys and values of the wrong type take
-    // their defaults; loop_ms is kept at 1 ms or more so a tick never spins.
+    // their defaults; loop_ms is kept at 1 ms or more so a tick never spins. The bytes
+    // sent are cmd_hex, its checksum (`checksum`, `checksum_be`) and then tail_hex.
     void apply_json(const QJsonObject &json, const QList<int> &position);
     // The node to send next (a leaf, or a group at the end of a cycle for its pause),
     // or null when this node has nothing more to give.

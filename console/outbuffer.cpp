@@ -1,5 +1,6 @@
 #include "outbuffer.h"
 
+#include "checksum.h"
 #include "consolelog.h"
 #include "hextext.h"
 #include "printfformat.h"
@@ -33,6 +34,23 @@ QString deepCopy(const QString &text)
     return QString(text.constData(), text.size());
 }
 
+// Text with the escapes \n \r \t, up to the first NUL, in the codec's bytes; empty
+// and false when there is no such codec.
+bool encodeText(const QByteArray &datas, const QString &encoder, QByteArray *out)
+{
+    QTextCodec *codec = QTextCodec::codecForName(encoder.toLocal8Bit());
+    if (!codec) {
+        qCWarning(lcConsole) << "no codec named" << encoder << "- nothing sent";
+        return false;
+    }
+    QByteArray text = datas;
+    text.replace("\\n", "\n");
+    text.replace("\\r", "\r");
+    text.replace("\\t", "\t");
+    *out = codec->fromUnicode(utf8UpToNul(text));
+    return true;
+}
+
 QByteArray substituted(const QByteArray &format, const QVector<double> &values)
 {
     QString text = PrintfFormat::format(QString::fromUtf8(format), values);
@@ -58,23 +76,20 @@ void OutBuffer::appendData(const QByteArray &datas)
     appendLocked(datas);
 }
 
+void OutBuffer::appendUnlessSendingFile(const QByteArray &bytes)
+{
+    Lock lock(mutex_);
+    if (!is_sending_file_)
+        appendLocked(bytes);
+}
+
 void OutBuffer::appendString(const QByteArray &datas, const QString &encoder)
 {
     if (is_sending_file_)
         return;
-    QTextCodec *codec = QTextCodec::codecForName(encoder.toLocal8Bit());
-    if (!codec) {
-        qCWarning(lcConsole) << "no codec named" << encoder << "- nothing sent";
-        return;
-    }
-    QByteArray text = datas;
-    text.replace("\\n", "\n");
-    text.replace("\\r", "\r");
-    text.replace("\\t", "\t");
-    const QByteArray encoded = codec->fromUnicode(utf8UpToNul(text));
-    Lock lock(mutex_);
-    if (!is_sending_file_)
-        appendLocked(encoded);
+    QByteArray encoded;
+    if (encodeText(datas, encoder, &encoded))
+        appendUnlessSendingFile(encoded);
 }
 
 void OutBuffer::appendString(const QByteArray &datas, const QString &encoder, float arg)
@@ -84,17 +99,43 @@ void OutBuffer::appendString(const QByteArray &datas, const QString &encoder, fl
 
 void OutBuffer::appendHex(const QByteArray &datas)
 {
-    if (is_sending_file_)
-        return;
-    const QByteArray bytes = QByteArray::fromHex(datas);
-    Lock lock(mutex_);
     if (!is_sending_file_)
-        appendLocked(bytes);
+        appendUnlessSendingFile(QByteArray::fromHex(datas));
 }
 
 void OutBuffer::appendHex(const QByteArray &datas, const QByteArray &arg)
 {
     appendHex(applyHexArg(datas, arg));
+}
+
+void OutBuffer::appendStringChecked(const QByteArray &datas, const QString &encoder, const QString &checksum,
+                                    bool big_endian, const QByteArray &tail)
+{
+    if (is_sending_file_)
+        return;
+    QByteArray message;
+    QByteArray end;
+    if (encodeText(datas, encoder, &message) && encodeText(tail, encoder, &end))
+        appendUnlessSendingFile(Checksum::framed(Checksum::fromName(checksum), message, big_endian, end));
+}
+
+void OutBuffer::appendHexChecked(const QByteArray &datas, const QString &checksum, bool big_endian,
+                                 const QByteArray &tail)
+{
+    if (is_sending_file_)
+        return;
+    appendUnlessSendingFile(Checksum::framed(Checksum::fromName(checksum), QByteArray::fromHex(datas),
+                                             big_endian, QByteArray::fromHex(tail)));
+}
+
+QStringList OutBuffer::checksum_names() const
+{
+    return Checksum::names();
+}
+
+int OutBuffer::checksum_width(const QString &name) const
+{
+    return Checksum::width(Checksum::fromName(name));
 }
 
 QByteArray OutBuffer::applyStrArg(const QByteArray &datas, const QString &, float arg) const

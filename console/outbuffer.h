@@ -64,6 +64,17 @@ public:
     // Hexadecimal text as QByteArray::fromHex reads it; nothing during a file send.
     Q_INVOKABLE void appendHex(const QByteArray &datas);
     Q_INVOKABLE void appendHex(const QByteArray &datas, const QByteArray &arg);
+    // As appendString and appendHex, with the checksum named `checksum` (see
+    // checksum.h; unknown names add none) computed over the message's bytes and
+    // placed before `tail`, the line end in the same form as the message.
+    Q_INVOKABLE void appendStringChecked(const QByteArray &datas, const QString &encoder,
+                                         const QString &checksum, bool big_endian, const QByteArray &tail);
+    Q_INVOKABLE void appendHexChecked(const QByteArray &datas, const QString &checksum, bool big_endian,
+                                      const QByteArray &tail);
+    // The names the checksum arguments and command documents take, "none" first.
+    Q_INVOKABLE QStringList checksum_names() const;
+    // Bytes the named checksum takes: 0 for none or an unknown name, 1, 2 or 4.
+    Q_INVOKABLE int checksum_width(const QString &name) const;
 
     // printf-style substitution (see printfformat.h for what each conversion does);
     // the result is UTF-8 with \n and \r turned into line feed and carriage return.
@@ -134,6 +145,8 @@ signals:
 private:
     // Expects mutex_ to be held.
     void appendLocked(const QByteArray &bytes);
+    // Queues `bytes` unless a file is being sent.
+    void appendUnlessSendingFile(const QByteArray &bytes);
 
     // Recursive: Cmd signals raised inside the lock may reach interface code on the
     // same thread that reads these properties back.

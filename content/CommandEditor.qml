@@ -33,6 +33,8 @@ Rectangle {
             loopOn.checked = node.loop_on
             loopMs.value = node.loop_ms
             loopCount.value = node.loop_count
+            checksumPicker.checksum = node.checksum || "none"
+            checksumPicker.big_endian = node.checksum_be === true
         }
         loading = false
     }
@@ -161,6 +163,21 @@ Rectangle {
                             return
                         editor.set("cmd_hex", editor.node.hex_on ? text : myapp.stringToHex(text, editor.encoder))
                     }
+                }
+            }
+
+            FieldLabel {
+                visible: !editor.is_group
+                text: qsTr("校验")
+            }
+            ChecksumPicker {
+                id: checksumPicker
+                visible: !editor.is_group
+                onChosen: function (name, big_endian) {
+                    checksumPicker.checksum = name
+                    checksumPicker.big_endian = big_endian
+                    editor.set("checksum", name)
+                    editor.set("checksum_be", big_endian)
                 }
             }
 

@@ -102,9 +102,10 @@ Item {
             out_buffer.repeating = false
             out_buffer.current_cmd_position = position
             if (node.hex_on)
-                host.send_hex(node.cmd_hex)
+                host.send_hex(node.cmd_hex, null, CmdTree.checkOf(node))
             else
-                host.send_string(myapp.hexToString(node.cmd_hex, datahub_global.text_buffer.encoder))
+                host.send_string(myapp.hexToString(node.cmd_hex, datahub_global.text_buffer.encoder), null,
+                                 CmdTree.checkOf(node))
             flash.restart()
         } else {
             out_buffer.appendRepeatCmd(CmdTree.simpleJson(node), position)

@@ -3,7 +3,8 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import MyModules 1.0
 
-// Tabs of the link and protocol panel, the command panel and the widgets panel.
+// Tabs of the link and protocol panel, the command panel, the widgets panel and the
+// automatic replies.
 Rectangle {
     id: panel
 
@@ -14,6 +15,7 @@ Rectangle {
     readonly property alias link_panel: linkPanel
     readonly property alias command_panel: commandPanel
     readonly property alias widgets_panel: widgetsPanel
+    readonly property alias reply_panel: replyPanel
     property alias current_tab: tabs.currentIndex
     // Shown in a window of its own instead of beside the dashboards.
     property bool detached: false
@@ -21,15 +23,18 @@ Rectangle {
     signal detach_toggled()
 
     function get_ctx() {
-        return { link: linkPanel.get_ctx(), current_tab: tabs.currentIndex, width: panel.width }
+        return { link: linkPanel.get_ctx(), current_tab: tabs.currentIndex, width: panel.width,
+                 replies: replyPanel.get_ctx() }
     }
 
     function set_ctx(ctx) {
         if (!ctx || typeof ctx !== "object")
             return
         linkPanel.set_ctx(ctx.link)
-        if (typeof ctx.current_tab === "number" && ctx.current_tab >= 0 && ctx.current_tab < 3)
+        if (typeof ctx.current_tab === "number" && ctx.current_tab >= 0 && ctx.current_tab < 4)
             tabs.currentIndex = ctx.current_tab
+        if (ctx.replies !== undefined)
+            replyPanel.set_ctx(ctx.replies)
         if (typeof ctx.width === "number" && ctx.width > 0)
             panel.SplitView.preferredWidth = ctx.width
     }
@@ -69,7 +74,8 @@ Rectangle {
                     model: [
                         { text: qsTr("连接"), icon: "qrc:/content/icons/link.svg" },
                         { text: qsTr("命令"), icon: "qrc:/content/icons/commands.svg" },
-                        { text: qsTr("控件"), icon: "qrc:/content/icons/widgets.svg" }
+                        { text: qsTr("控件"), icon: "qrc:/content/icons/widgets.svg" },
+                        { text: qsTr("回复"), icon: "qrc:/content/icons/reply.svg" }
                     ]
                     delegate: TabButton {
                         id: tab
@@ -149,6 +155,11 @@ Rectangle {
                 objectName: "widgetsPanel"
                 widget_host: panel.widget_host
                 drag_layer: panel.drag_layer
+            }
+            ReplyPanel {
+                id: replyPanel
+                objectName: "replyPanel"
+                file_dialog: panel.file_dialog
             }
         }
     }

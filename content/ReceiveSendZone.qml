@@ -28,6 +28,9 @@ Rectangle {
     property bool auto_clear: false
     property int send_record_max_count: 30
     property int append_index: 1
+    // Added to every send before the append text; see ChecksumPicker.
+    property string checksum: "none"
+    property bool checksum_be: false
     property var send_records: []
 
     property bool show_echo: true
@@ -156,13 +159,15 @@ Rectangle {
         if (!host.check_connected())
             return
         if (loop_on) {
-            out_buffer.appendRepeatCmd(SendBox.repeatCommand(cmd_hex, box.text, append_hex, loop_ms, loop_count), [])
+            out_buffer.appendRepeatCmd(SendBox.repeatCommand(cmd_hex, append_hex, checksum, checksum_be, loop_ms,
+                                                             loop_count), [])
             return
         }
+        var check = { checksum: checksum, checksum_be: checksum_be, tail: send_hex_on ? append_hex : append_text }
         if (send_hex_on)
-            host.send_hex(content)
+            host.send_hex(box.text, null, check)
         else
-            host.send_string(content)
+            host.send_string(SendBox.composeText(box.text, newline_symbol, ""), null, check)
         if (auto_clear)
             box.text = ""
     }
@@ -204,7 +209,8 @@ Rectangle {
             hex_on: hex_on, send_hex_on: send_hex_on, send_file: send_file, cmd_hex: cmd_hex,
             send_file_path: send_file_path, loop_on: loop_on, loop_ms: loop_ms, loop_count: loop_count,
             enter_to_send: enter_to_send, auto_clear: auto_clear, send_record_max_count: send_record_max_count,
-            append_index: append_index, send_records: send_records, show_echo: show_echo,
+            append_index: append_index, checksum: checksum, checksum_be: checksum_be,
+            send_records: send_records, show_echo: show_echo,
             show_wave_packets: show_wave_packets, show_image_packets: show_image_packets, show_tx: show_tx,
             show_time: show_time, encoders: encoderMenu.entries(), encoder: encoder
         }
@@ -237,6 +243,10 @@ Rectangle {
             send_record_max_count = Math.max(1, ctx.send_record_max_count)
         if (typeof ctx.append_index === "number" && ctx.append_index >= 0 && ctx.append_index < 5)
             append_index = ctx.append_index
+        if (typeof ctx.checksum === "string")
+            checksum = ctx.checksum
+        if (typeof ctx.checksum_be === "boolean")
+            checksum_be = ctx.checksum_be
         if (Array.isArray(ctx.send_records))
             send_records = ctx.send_records.filter(function (e) {
                 return e && typeof e.cmd === "string" && typeof e.hex_on === "boolean"
@@ -539,6 +549,16 @@ Rectangle {
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: qsTr("每次发送时追加在末尾")
+            }
+            ChecksumPicker {
+                objectName: "sendChecksum"
+                visible: !zone.send_file
+                checksum: zone.checksum
+                big_endian: zone.checksum_be
+                onChosen: function (name, big_endian) {
+                    zone.checksum = name
+                    zone.checksum_be = big_endian
+                }
             }
             CheckBox {
                 id: loopCheck

@@ -75,6 +75,7 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
 {
     if (len <= 0 || !data)
         return;
+    auto_reply_.feed(data, len);
     // The property only changes when the beat starts; a signal per chunk would queue
     // thousands of identical events a second to the GUI thread.
     if (!heart_beat_.exchange(true))

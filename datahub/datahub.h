@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoreply.h"
 #include "channelsetting.h"
 #include "dataengineloader.h"
 #include "outbuffer.h"
@@ -29,7 +30,8 @@ class QTimer;
 // batches them, lets the selected protocol engine decode them, keeps the channel
 // samples in a ring store, routes the bytes to the text console and paces the
 // documents' display updates. It also owns the console, the send buffer and the
-// engine loader, the "data" image provider and the record file thread.
+// engine loader, the automatic replies, the "data" image provider and the record file
+// thread.
 //
 // Threads: the GUI thread owns the object, its timers and its properties; a link's
 // I/O thread calls PutRawData, PutSentData and PutErrorData (and, with timeout_ms 0,
@@ -49,6 +51,7 @@ class DataHub : public QObject
     Q_PROPERTY(bool is_hide_image_text READ is_hide_image_text WRITE set_is_hide_image_text)
     Q_PROPERTY(TextBuffer *text_buffer READ text_buffer NOTIFY text_buffer_changed)
     Q_PROPERTY(OutBuffer *out_buffer READ out_buffer NOTIFY out_buffer_changed)
+    Q_PROPERTY(AutoReply *auto_reply READ auto_reply CONSTANT)
     Q_PROPERTY(QColor theme_color READ theme_color WRITE set_theme_color NOTIFY theme_color_changed)
     Q_PROPERTY(double head READ head)
     Q_PROPERTY(int num_lines READ num_lines NOTIFY num_lines_changed)
@@ -89,7 +92,8 @@ public:
     // filled by the first hub made without OpenGL 3.
     static const QVector<unsigned short> &indices() { return indices_; }
 
-    // Link I/O thread. `len` bytes received at `time`.
+    // Link I/O thread. `len` bytes received at `time`; the automatic replies see them
+    // first, before the hub lock is taken.
     void PutRawData(const char *data, int len, const QDateTime &time);
     Q_INVOKABLE void PutSentData(const QByteArray &data);
     Q_INVOKABLE void PutErrorData(const QByteArray &data);
@@ -180,6 +184,7 @@ public:
     void set_is_hide_image_text(bool value) { hide_image_text_ = value; }
     TextBuffer *text_buffer() { return &text_buffer_; }
     OutBuffer *out_buffer() { return &out_buffer_; }
+    AutoReply *auto_reply() { return &auto_reply_; }
     QColor theme_color() const;
     void set_theme_color(const QColor &value);
     double head() const { return store_.head(); }
@@ -287,6 +292,7 @@ private:
     DataEngineLoader data_engine_loader_;
     TextBuffer text_buffer_;
     OutBuffer out_buffer_;
+    AutoReply auto_reply_;
 
     // Guarded by mutex_.
     QByteArray raw_;

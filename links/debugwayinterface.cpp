@@ -71,6 +71,8 @@ void DebugWayInterface::initialization()
     tick_timer_->setTimerType(Qt::PreciseTimer);
     tick_timer_->start(kNormalTickMs);
     tick_interval_ = kNormalTickMs;
+    if (DataHub *hub = datahub())
+        hub->auto_reply()->restart();
 }
 
 void DebugWayInterface::deinitialization()
@@ -169,6 +171,11 @@ void DebugWayInterface::TickTimerOut()
     if (!hub)
         return;
     OutBuffer &buffer = *hub->out_buffer();
+    // Replies wait while a file goes out rather than cut into it.
+    if (!buffer.is_sending_file()) {
+        for (const QByteArray &reply : hub->auto_reply()->takeDue())
+            send(reply);
+    }
     if (buffer.repeating()) {
         repeat_seen_ = true;
         // Publishes the command's position, or ends the sequence when it is done.

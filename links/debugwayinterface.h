@@ -14,8 +14,8 @@ class QTimer;
 
 // What every link shares: a private I/O thread running its own event loop, the tick
 // timer on that thread that moves queued bytes from the data hub's send buffer to the
-// device (and drives repeated commands and file sending), and the hand-over of sent
-// bytes to the hub.
+// device (and drives repeated commands, file sending and the automatic replies that
+// are due), and the hand-over of sent bytes to the hub.
 //
 // A concrete link derives from QObject first and from this class second, and:
 // - declares the properties `datahub` (READ datahub WRITE set_datahub) and

@@ -261,6 +261,29 @@
     </message>
 </context>
 <context>
+    <name>ChecksumPicker</name>
+    <message>
+        <source>无校验</source>
+        <translation>No checksum</translation>
+    </message>
+    <message>
+        <source>校验：按数据的字节计算，放在数据之后、追加的换行之前</source>
+        <translation>Checksum: computed over the message&apos;s bytes, placed after them and before the appended line end</translation>
+    </message>
+    <message>
+        <source>小端</source>
+        <translation>Little endian</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>Big endian</translation>
+    </message>
+    <message>
+        <source>校验的字节顺序：小端低字节在前，大端高字节在前</source>
+        <translation>Byte order of the checksum: little endian puts the low byte first, big endian the high byte</translation>
+    </message>
+</context>
+<context>
     <name>ColorBar</name>
     <message>
         <source>自动</source>
@@ -347,6 +370,10 @@
     <message>
         <source>次数</source>
         <translation>Count</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
     </message>
 </context>
 <context>
@@ -592,6 +619,10 @@
     <message>
         <source>分离为独立窗口</source>
         <translation>Detach into its own window</translation>
+    </message>
+    <message>
+        <source>回复</source>
+        <translation>Replies</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1092,124 @@
     <message>
         <source>%1 编码无法表示：</source>
         <translation>%1 cannot encode: </translation>
+    </message>
+</context>
+<context>
+    <name>ReplyEditor</name>
+    <message>
+        <source>编辑回复规则</source>
+        <translation>Edit reply rule</translation>
+    </message>
+    <message>
+        <source>关闭编辑</source>
+        <translation>Close editor</translation>
+    </message>
+    <message>
+        <source>收到</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>文本和正则表达式按接收区的编码比较</source>
+        <translation>Text and regular expressions are compared in the console&apos;s encoding</translation>
+    </message>
+    <message>
+        <source>回复</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>%1 放入正则表达式的捕获组，%2 放入整个匹配；文本中可用 %3</source>
+        <translation>%1 insert the regular expression&apos;s captures, %2 the whole match; text may use %3</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>每秒最多</source>
+        <translation>At most per second</translation>
+    </message>
+    <message>
+        <source> 次</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>超过的匹配不回复，回复自己回显的规则也就不会无休止地来回</source>
+        <translation>Matches beyond this get no reply, so a rule answering its own echo cannot go back and forth forever</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyPanel</name>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>无法读取回复规则文件：</source>
+        <translation>Cannot read the reply rules file: </translation>
+    </message>
+    <message>
+        <source>保存回复规则</source>
+        <translation>Save reply rules</translation>
+    </message>
+    <message>
+        <source>载入回复规则</source>
+        <translation>Load reply rules</translation>
+    </message>
+    <message>
+        <source>添加回复规则</source>
+        <translation>Add a reply rule</translation>
+    </message>
+    <message>
+        <source>清空回复规则</source>
+        <translation>Delete all reply rules</translation>
+    </message>
+    <message>
+        <source>删除全部回复规则？</source>
+        <translation>Delete all reply rules?</translation>
+    </message>
+    <message>
+        <source>从文件载入回复规则（追加到列表）</source>
+        <translation>Load reply rules from a file (added to the list)</translation>
+    </message>
+    <message>
+        <source>把回复规则保存到文件</source>
+        <translation>Save the reply rules to a file</translation>
+    </message>
+    <message>
+        <source>规则已启用</source>
+        <translation>Rule on</translation>
+    </message>
+    <message>
+        <source>规则已停用</source>
+        <translation>Rule off</translation>
+    </message>
+    <message>
+        <source>（未设置）</source>
+        <translation>(not set)</translation>
+    </message>
+    <message>
+        <source>删除此规则</source>
+        <translation>Delete this rule</translation>
+    </message>
+    <message>
+        <source>没有回复规则</source>
+        <translation>No reply rules</translation>
+    </message>
+    <message>
+        <source>添加规则后，收到与之匹配的数据时自动回复，可用来模拟设备。规则按顺序尝试，第一条匹配的规则回复。</source>
+        <translation>Add a rule to answer matching received data automatically, for instance to stand in for a device. Rules are tried in order; the first that matches replies.</translation>
     </message>
 </context>
 <context>

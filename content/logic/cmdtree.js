@@ -1,7 +1,7 @@
 .pragma library
 
 // The command panel's tree: plain nodes { name, intro, intro_on, hex_on, loop_on,
-// loop_ms, loop_count, cmd_hex, is_group, down, subCmds }. A position is the list of
+// loop_ms, loop_count, cmd_hex, checksum, checksum_be, is_group, down, subCmds }. A position is the list of
 // indices from the top list down to a node; the empty position stands for the top
 // list itself.
 
@@ -15,6 +15,8 @@ function newCommand(siblings, name_prefix) {
         loop_ms: 100,
         loop_count: 1,
         cmd_hex: "31 32 33 34",
+        checksum: "none",
+        checksum_be: false,
         is_group: false,
         down: false,
         subCmds: []
@@ -86,6 +88,8 @@ function simpleJson(node) {
         loop_ms: node.loop_ms,
         loop_count: node.loop_count,
         cmd_hex: node.cmd_hex,
+        checksum: node.checksum,
+        checksum_be: node.checksum_be,
         is_group: node.is_group,
         subCmds: []
     }
@@ -115,6 +119,11 @@ function topNode(list) {
     }
 }
 
+// What a single send of `node` adds to its bytes (see the host's send_hex).
+function checkOf(node) {
+    return { checksum: node.checksum || "none", checksum_be: node.checksum_be === true, tail: "" }
+}
+
 function document(list, vnumber) {
     return { type: "cmds", vnumber: vnumber, ctx: topNode(list) }
 }
@@ -136,6 +145,8 @@ function normalize(raw, depth_left) {
         loop_ms: Math.max(1, Math.round(field(src.loop_ms, "number", 100))),
         loop_count: Math.round(field(src.loop_count, "number", 1)),
         cmd_hex: field(src.cmd_hex, "string", ""),
+        checksum: field(src.checksum, "string", "none"),
+        checksum_be: field(src.checksum_be, "boolean", false),
         is_group: field(src.is_group, "boolean", false),
         down: field(src.down, "boolean", false),
         subCmds: []

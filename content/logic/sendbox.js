@@ -44,14 +44,17 @@ function hexProblem(text) {
     return null
 }
 
-// The repeated command of the send box: a leaf whose bytes are the box's and the
-// append text's.
-function repeatCommand(box_hex, box_text, append_hex, loop_ms, loop_count) {
+// The repeated command of the send box: a leaf whose bytes are the box's, their
+// checksum and the append text's.
+function repeatCommand(box_hex, append_hex, checksum, checksum_be, loop_ms, loop_count) {
     return {
         loop_ms: loop_ms,
         loop_count: loop_count,
         is_group: false,
-        cmd_hex: box_hex + (box_text.slice(-1) === " " ? "" : " ") + append_hex
+        cmd_hex: box_hex,
+        checksum: checksum,
+        checksum_be: checksum_be,
+        tail_hex: append_hex
     }
 }
 

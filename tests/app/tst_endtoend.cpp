@@ -12,7 +12,11 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
 
 // The real program started, driven and closed inside the test, twice in a row where
 // the second run must find what the first one left.
@@ -210,7 +214,169 @@ private slots:
         QVERIFY(!QFileInfo::exists(recordFile()));
     }
 
+    // The checksum chosen in the send box and a reply rule typed into the rules panel,
+    // both used against a peer on the loopback interface, then again after a restart.
+    void checksumAndRepliesThroughTheWindow()
+    {
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            std::unique_ptr<QTcpSocket> peer = openTcpLink();
+            QVERIFY(peer);
+
+            // CRC-16/MODBUS is the fifth entry of the checksum list.
+            choose(item("checksumCombo", find("sendChecksum")), 4);
+            QTRY_COMPARE(zone("checksum").toString(), QString("crc16-modbus"));
+            QVERIFY(item("checksumOrderCombo", find("sendChecksum"))->isVisible());
+            sendHex("01 03 00 0A 00 02");
+            QCOMPARE(readAtLeast(*peer, 8), QByteArray::fromHex("01 03 00 0A 00 02 E4 09"));
+
+            root_->setProperty("menu_state", 3);
+            QQuickItem *panel = item("replyPanel");
+            click(item("addRule", panel));
+            click(item("matchField", panel));
+            typeText("PING");
+            click(item("replyField", panel));
+            typeText("PONG\\r\\n");
+            peer->write("xxPING");
+            QCOMPARE(readAtLeast(*peer, 6), QByteArray("PONG\r\n"));
+            // Switched off, the rule stays quiet.
+            click(item("ruleSwitch", panel));
+            QVERIFY(!run.datahub()->auto_reply()->active());
+            click(item("ruleSwitch", panel));
+            QVERIFY(run.datahub()->auto_reply()->active());
+            window()->close();
+        }
+
+        Startup again(qApp);
+        QVERIFY(start(again));
+        QCOMPARE(zone("checksum").toString(), QString("crc16-modbus"));
+        QCOMPARE(again.datahub()->auto_reply()->rule_count(), 1);
+        std::unique_ptr<QTcpSocket> peer = openTcpLink();
+        QVERIFY(peer);
+        peer->write("PING");
+        QCOMPARE(readAtLeast(*peer, 6), QByteArray("PONG\r\n"));
+        sendHex("01 03 00 0A 00 02");
+        QCOMPARE(readAtLeast(*peer, 8), QByteArray::fromHex("01 03 00 0A 00 02 E4 09"));
+        window()->close();
+    }
+
 private:
+    // Points the link panel at a server of the test's own and presses the open button;
+    // the server's end of the connection, or null.
+    std::unique_ptr<QTcpSocket> openTcpLink()
+    {
+        if (!server_.isListening() && !server_.listen(QHostAddress::LocalHost))
+            return nullptr;
+        root_->setProperty("menu_state", 0);
+        QObject *links = find("linkPanel");
+        const QVariantMap ctx{
+            {"link_type_combo", 2},
+            {"protocol_combo", "KesaTorin"},
+            {"tcp_client", QVariantMap{{"server_ip", "127.0.0.1"},
+                                       {"server_port", QString::number(server_.serverPort())}}}};
+        QMetaObject::invokeMethod(links, "set_ctx", Q_ARG(QVariant, ctx));
+        click(item("openButton"));
+        if (!QTest::qWaitFor([&] { return server_.hasPendingConnections(); }, 10000))
+            return nullptr;
+        std::unique_ptr<QTcpSocket> peer(server_.nextPendingConnection());
+        if (!QTest::qWaitFor([&] { return links->property("connected").toBool(); }, 10000))
+            return nullptr;
+        return peer;
+    }
+
+    // Types hexadecimal text into the send box, without a line end, and presses send.
+    void sendHex(const QString &hex)
+    {
+        QQmlExpression mode(
+            qmlContext(root_), root_,
+            "frame.ref_tx_rx_zone.set_mode(true, false); frame.ref_tx_rx_zone.append_index = 0");
+        mode.evaluate();
+        QVERIFY(!mode.hasError());
+        QQuickItem *box = item("sendBox");
+        box->setProperty("text", QString());
+        click(box);
+        typeText(hex);
+        click(item("sendButton"));
+    }
+
+    // A property of the send box's zone.
+    QVariant zone(const char *name) const
+    {
+        return QQmlExpression(qmlContext(root_), root_, QString("frame.ref_tx_rx_zone.") + name).evaluate();
+    }
+
+    static QByteArray readAtLeast(QTcpSocket &peer, int size)
+    {
+        QByteArray received;
+        QTest::qWaitFor(
+            [&] {
+                received += peer.readAll();
+                return received.size() >= size;
+            },
+            10000);
+        return received;
+    }
+
+    // Found among the object children or, for the delegates of a view, among the
+    // visual ones.
+    QQuickItem *item(const char *name, QObject *within = nullptr) const
+    {
+        const QString wanted = QString::fromLatin1(name);
+        QObject *root = within ? within : root_;
+        auto *found = root->findChild<QQuickItem *>(wanted);
+        if (!found)
+            found = visualChild(qobject_cast<QQuickItem *>(root), wanted);
+        if (!found)
+            qFatal("no item named %s", name);
+        return found;
+    }
+
+    static QQuickItem *visualChild(QQuickItem *parent, const QString &name)
+    {
+        if (!parent)
+            return nullptr;
+        for (QQuickItem *child : parent->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = visualChild(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Opens a combo box and clicks entry `index` of its list.
+    void choose(QQuickItem *combo, int index)
+    {
+        click(combo);
+        auto *popup = combo->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QQuickItem *entry = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                          Q_ARG(int, index)));
+        QVERIFY(entry);
+        click(entry);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+    // Key by key into the item with the focus.
+    void typeText(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target->isVisible());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::qWait(50);
+    }
+
     bool start(Startup &run)
     {
         if (!run.start(QString::fromLocal8Bit(qgetenv("PEXO_RUN_DIR"))))
@@ -276,6 +442,7 @@ private:
     static QString recordFile() { return ConfigStore::configDirPath() + "/pexo+.datas.csv"; }
 
     TempHome home_;
+    QTcpServer server_;
     QObject *root_ = nullptr;
     QVariantList tabs_;
 };

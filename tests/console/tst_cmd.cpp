@@ -101,6 +101,19 @@ private slots:
             << std::numeric_limits<int>::min() << QByteArray();
         QTest::newRow("hex with stray text")
             << QByteArray(R"({"cmd_hex": "zz1g 2"})") << 1 << 0 << QByteArray("\x12");
+        QTest::newRow("checksum before the tail")
+            << QByteArray(
+                   R"({"cmd_hex": "01 03 00 0A 00 02", "checksum": "crc16-modbus", "tail_hex": "0D 0A"})")
+            << 1 << 0 << QByteArray::fromHex("01 03 00 0A 00 02 E4 09 0D 0A");
+        QTest::newRow("checksum big endian")
+            << QByteArray(
+                   R"({"cmd_hex": "01 03 00 0A 00 02", "checksum": "crc16-modbus", "checksum_be": true})")
+            << 1 << 0 << QByteArray::fromHex("01 03 00 0A 00 02 09 E4");
+        QTest::newRow("unknown checksum sends plain")
+            << QByteArray(R"({"cmd_hex": "41", "checksum": "crc99"})") << 1 << 0 << QByteArray("A");
+        QTest::newRow("empty group gets no checksum")
+            << QByteArray(R"({"is_group": true, "cmd_hex": "", "checksum": "crc32"})") << 1 << 0
+            << QByteArray();
     }
 
     void loadedFields()

@@ -93,6 +93,51 @@ private slots:
         QTEST(buffer.OutDatas(), "queued");
     }
 
+    // The checksum covers the encoded message only and sits before the line end.
+    void checksumBeforeTheLineEnd_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QString>("checksum");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QByteArray>("queued");
+        QTest::newRow("modbus request")
+            << true << QByteArray("01 03 00 0A 00 02") << ""
+            << "crc16-modbus" << false << QByteArray() << QByteArray::fromHex("01 03 00 0A 00 02 E4 09");
+        QTest::newRow("hex with a line end") << true << QByteArray("01 03 00 0A 00 02") << ""
+                                             << "crc16-modbus" << true << QByteArray("0D 0A")
+                                             << QByteArray::fromHex("01 03 00 0A 00 02 09 E4 0D 0A");
+        QTest::newRow("text, escapes first")
+            << false << QByteArray("12\\t") << "UTF-8"
+            << "xor8" << false << QByteArray("\\r\\n") << QByteArray("12\t\x0A\r\n");
+        QTest::newRow("text in its encoding")
+            << false << QByteArray("你") << "GBK"
+            << "sum8" << false << QByteArray("\\n") << QByteArray("\xc4\xe3\xa7\n");
+        QTest::newRow("unknown name") << false << QByteArray("ab") << "UTF-8"
+                                      << "crc99" << false << QByteArray("\\n") << QByteArray("ab\n");
+        QTest::newRow("empty message, line end only")
+            << true << QByteArray("zz") << ""
+            << "crc32" << false << QByteArray("0A") << QByteArray("\n");
+    }
+
+    void checksumBeforeTheLineEnd()
+    {
+        QFETCH(bool, hex);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, encoder);
+        QFETCH(QString, checksum);
+        QFETCH(bool, bigEndian);
+        QFETCH(QByteArray, tail);
+        OutBuffer buffer;
+        if (hex)
+            buffer.appendHexChecked(message, checksum, bigEndian, tail);
+        else
+            buffer.appendStringChecked(message, encoder, checksum, bigEndian, tail);
+        QTEST(buffer.OutDatas(), "queued");
+    }
+
     void hugeHexTextKeepsItsTail()
     {
         OutBuffer buffer;

@@ -133,6 +133,36 @@ Item {
                 verify(times[i] - times[i - 1] >= 150, "sent " + (times[i] - times[i - 1]) + " ms apart")
         }
 
+        // The checksum picked in the editor goes out with the command, sent once or
+        // repeated.
+        function test_checksum_chosen_in_the_editor_data() {
+            return [
+                { tag: "once", count: 1 },
+                { tag: "repeated", count: 2 }
+            ]
+        }
+
+        function test_checksum_chosen_in_the_editor(data) {
+            var at = command("01 03 00 0A 00 02", data.count, 20)
+            compare(commands.node_at(at).checksum, "none")
+            commands.edit_position = at
+            var combo = findChild(commands, "checksumCombo")
+            tryCompare(combo, "visible", true)
+            waitForRendering(commands)
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            var list = combo.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(4) !== null })
+            mouseClick(list.itemAtIndex(4))
+            tryCompare(combo.popup, "visible", false)
+            compare(commands.node_at(at).checksum, "crc16-modbus")
+            waitForRendering(commands)
+            mouseClick(findChild(commands, "sendNode"))
+            settle()
+            compare(send_times("01 03 00 0A 00 02 E4 09").length, data.count)
+            commands.edit_position = null
+        }
+
         function test_send_while_sending_stops() {
             var at = command("A5", -1, 50)
             commands.send(at)
@@ -193,6 +223,8 @@ Item {
             if (data.count > 0) {
                 compare(commands.node_at([2]).name, "a")
                 compare(commands.node_at([3, 0]).cmd_hex, "62")
+                // Written before commands had checksums: they send plain bytes.
+                compare(commands.node_at([2]).checksum, "none")
             }
             compare(commands.message_box.opened || commands.message_box.visible, data.alert)
             commands.message_box.close()

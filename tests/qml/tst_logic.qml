@@ -76,7 +76,8 @@ TestCase {
         compare(json.subCmds.length, 3)
         compare(json.subCmds[1], { loop_on: false })
         compare(json.subCmds[2].cmd_hex, "31 32 33 34")
-        compare(Object.keys(json).sort(), ["cmd_hex", "is_group", "loop_count", "loop_ms", "subCmds"])
+        compare(Object.keys(json).sort(), ["checksum", "checksum_be", "cmd_hex", "is_group", "loop_count", "loop_ms",
+                                           "subCmds"])
     }
 
     function test_tree_edits() {

@@ -54,6 +54,8 @@ Item {
             zone.send_records = []
             zone.send_record_max_count = 30
             zone.append_index = 0
+            zone.checksum = "none"
+            zone.checksum_be = false
             zone.loop_on = false
             // Only what is sent reaches the console.
             zone.show_echo = false
@@ -320,6 +322,80 @@ Item {
             host.send_hex("EE")
             tryVerify(function () { return console_text().indexOf("EE") >= 0 }, 5000)
             compare(console_text().trim(), "EE")
+        }
+
+        // Picks entry `index` of a combo box the way a person does: open the list and
+        // click the entry.
+        function choose(combo, index) {
+            // The row may just have changed its layout.
+            waitForRendering(zone)
+            mouseClick(combo)
+            // On a heavily loaded machine the list has been seen to stay closed after
+            // the first click; like a person, click once more.
+            for (var t = 0; t < 40 && !combo.popup.visible; ++t)
+                wait(50)
+            if (!combo.popup.visible)
+                mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            var list = combo.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(index) !== null })
+            mouseClick(list.itemAtIndex(index))
+            tryCompare(combo.popup, "visible", false)
+        }
+
+        // The checksum sits between the message and the append text, in the chosen
+        // order, and every repeated send carries it.
+        function test_checksum_chosen_in_the_box_data() {
+            return [
+                { tag: "once", loop: false, count: 1 },
+                { tag: "repeated", loop: true, count: 3 }
+            ]
+        }
+
+        function test_checksum_chosen_in_the_box(data) {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            var picker = findChild(zone, "sendChecksum")
+            var order = findChild(picker, "checksumOrderCombo")
+            verify(!order.visible)
+            choose(findChild(picker, "checksumCombo"), 4)
+            compare(zone.checksum, "crc16-modbus")
+            verify(order.visible)
+            choose(order, 1)
+            compare(zone.checksum_be, true)
+            zone.append_index = 1
+            zone.loop_on = data.loop
+            zone.loop_ms = 20
+            zone.loop_count = data.count
+            zone.set_mode(true, false)
+            type_into_box("01 03 00 0A 00 02")
+            press_send()
+            tryCompare(out_buffer, "repeating", false, 5000)
+            tryVerify(function () { return console_text().split("01 03 00 0A 00 02 09 E4 0A").length === data.count + 1 },
+                      3000, console_text())
+        }
+
+        // What a widget plug-in asks of the host: the checksum covers the message with
+        // its argument filled in, and comes before the tail.
+        function test_widget_sends_with_a_checksum_data() {
+            return [
+                { tag: "hex", hex: true, data: "01 03 00 %% 00 02", arg: "0a",
+                  check: { checksum: "crc16-modbus" }, sent: "01 03 00 0A 00 02 E4 09 " },
+                { tag: "text with an argument", hex: false, data: "V=%.1f", arg: 2.25,
+                  check: { checksum: "xor8", tail: "\\r\\n" }, sent: "56 3D 32 2E 32 45 0D 0A " },
+                { tag: "unknown name adds nothing", hex: true, data: "AB", arg: null,
+                  check: { checksum: "crc99", tail: "0A" }, sent: "AB 0A " }
+            ]
+        }
+
+        function test_widget_sends_with_a_checksum(data) {
+            linkPanel.open_or_close()
+            tryCompare(linkPanel, "connected", true)
+            if (data.hex)
+                host.send_hex(data.data, data.arg, data.check)
+            else
+                host.send_string(data.data, data.arg, data.check)
+            tryVerify(function () { return console_text().indexOf(data.sent) >= 0 }, 5000, console_text())
         }
 
         function test_repeated_send_counts_and_stops() {
