@@ -258,6 +258,7 @@ Item {
             tcp_client: tcp_client_parameters,
             tcp_server: tcp_server_parameters,
             protocol_combo: protocal,
+            engine_file: loader.engine_file,
             link_type_combo: link_index
         }
     }
@@ -266,6 +267,8 @@ Item {
         if (!ctx || typeof ctx !== "object")
             return
         select_engine_by_text(ctx.protocol_combo)
+        if (typeof ctx.engine_file === "string")
+            loader.engine_file = ctx.engine_file
         if (typeof ctx.link_type_combo === "number")
             select_kind(ctx.link_type_combo)
         if (ctx.demo && typeof ctx.demo === "object")
@@ -320,6 +323,28 @@ Item {
         function onConnected_changed() {
             panel.connected = panel.link.connected
         }
+    }
+
+    // The engine's file field follows the loader, also when a saved file is restored.
+    Connections {
+        target: panel.loader
+        function onEngine_file_changed() {
+            engineFile.text = panel.loader.engine_file
+        }
+    }
+
+    // Fills the engine's file field from the shared dialog.
+    QtObject {
+        id: engineFileTarget
+        function file_selected(url, name) {
+            panel.loader.engine_file = url
+        }
+    }
+    function choose_engine_file() {
+        if (!file_dialog)
+            return
+        file_dialog.target = engineFileTarget
+        file_dialog.open(qsTr("选择解析脚本"), loader.engine_file, "JavaScript (*.js)", false, false)
     }
 
     Loader {
@@ -474,6 +499,31 @@ Item {
                             icon_source: "qrc:/content/icons/help.svg"
                             tip: qsTr("协议说明")
                             onClicked: panel.show_engine_help()
+                        }
+                    }
+                    // For an engine that decodes with a file of the user's, such as a script.
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: panel.loader.engine_takes_file
+                        spacing: 6
+                        enabled: !panel.connected
+                        opacity: enabled ? 1 : Theme.disabledOpacity
+
+                        TextField {
+                            id: engineFile
+                            objectName: "engineFile"
+                            Layout.fillWidth: true
+                            text: panel.loader.engine_file
+                            selectByMouse: true
+                            placeholderText: qsTr("解析脚本文件 (.js)")
+                            Accessible.name: qsTr("解析脚本文件")
+                            onEditingFinished: panel.loader.engine_file = text
+                        }
+                        ToolIconButton {
+                            objectName: "engineFileButton"
+                            icon_source: "qrc:/content/icons/folder.svg"
+                            tip: qsTr("选择解析脚本")
+                            onClicked: panel.choose_engine_file()
                         }
                     }
                     Label {

@@ -183,6 +183,69 @@ Item {
             compare(consoleView.plain_text().indexOf("not picked"), -1)
         }
 
+        // Types `path` into the serial port box, as a user does for a pseudo-terminal.
+        function type_port(path) {
+            var box = findChild(panel, "serialPort")
+            mouseClick(box.contentItem)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type_text(path)
+            keyClick(Qt.Key_Tab)
+            compare(panel.link.port, path)
+        }
+
+        function console_shows(text) {
+            tryVerify(function () { return consoleView.plain_text().indexOf(text) >= 0 }, 10000,
+                      "the console shows " + text)
+        }
+
+        // The user's script is picked in the panel, decodes what a device sends, and is
+        // loaded again when it is edited; its errors reach the console with their line.
+        function test_script_engine_decodes_with_the_chosen_file() {
+            var script = myapp.config_dir_path() + "/mine.js"
+            verify(fileIO.write(script, fileIO.read(myapp.dataengines_path() + "/scripts/keyvalue.js")))
+            var combo = findChild(panel, "engineCombo")
+            pick(combo, combo.find("Script"))
+            compare(panel.protocal, "Script")
+            var field = findChild(panel, "engineFile")
+            verify(field.visible, "the engine asks for its file")
+            mouseClick(field)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type_text(script)
+            keyClick(Qt.Key_Tab)
+            compare(hub.data_engine_loader.engine_file, script)
+
+            var path = peers.start_pty()
+            verify(path !== "")
+            panel.select_kind(0)
+            type_port(path)
+            hub.clear()
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            click_open_button()
+            tryCompare(panel, "connected", true, 5000)
+            verify(!field.enabled, "the file is locked while the link is open")
+            verify(peers.pty_write("temp=21.5, hum=40\n"))
+            tryCompare(hub, "num_lines", 2, 5000)
+            compare(hub.rt_values(), [21.5, 40])
+
+            verify(fileIO.write(script, "// edited\nfunction decode(bytes) {\n  throw new Error('boom')\n}\n"))
+            tryVerify(function () {
+                peers.pty_write("x=1\n")
+                wait(100)
+                return consoleView.plain_text().indexOf("Script - mine.js:3: Error: boom") >= 0
+            }, 10000, "the edited script runs and its error shows with its line")
+            click_open_button()
+            tryCompare(panel, "connected", false)
+
+            compare(panel.get_ctx().engine_file, script, "the file is saved")
+            panel.set_ctx({ protocol_combo: "Script", engine_file: "/elsewhere/other.js" })
+            compare(field.text, "/elsewhere/other.js")
+            compare(hub.data_engine_loader.engine_file, "/elsewhere/other.js")
+            hub.data_engine_loader.engine_file = ""
+            choose_engine("DureRidiv")
+            verify(!field.visible)
+        }
+
         function test_starts_on_the_demo_link() {
             compare(kind_at_start, 4)
             compare(link_at_start.indexOf("DebugDemo"), 0)
