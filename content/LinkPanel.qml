@@ -17,7 +17,16 @@ Item {
     // Picks folders for the demo link; the window's shared dialog.
     property var file_dialog: null
 
-    property bool connected: false
+    // The link is open, or it dropped and is being opened again: either way it stays
+    // "open" for the user until they close it.
+    readonly property bool connected: link_connected || reconnecting
+    property bool link_connected: false
+    // The user opened the link and has not closed it since.
+    property bool want_open: false
+    property bool reconnecting: false
+    property int reconnect_attempt: 0
+    readonly property bool reconnect_enabled: (link_index === 0 && serialReconnect.checked)
+                                              || (link_index === 2 && clientReconnect.checked)
     property string protocal: engineCombo.currentIndex >= 0 ? engineCombo.currentText : ""
     readonly property string link_type: kindCombo.currentText
     property int link_index: 4
@@ -48,10 +57,55 @@ Item {
     function open_or_close() {
         if (!link)
             return
-        if (link.connected)
+        if (connected) {
+            want_open = false
+            stop_reconnecting()
             link.close()
-        else
+        } else {
+            want_open = true
             link.open()
+        }
+    }
+
+    function stop_reconnecting() {
+        reconnectTimer.stop()
+        reconnecting = false
+        reconnect_attempt = 0
+    }
+
+    function link_state_changed() {
+        if (link.connected) {
+            link_connected = true
+            stop_reconnecting()
+            return
+        }
+        // A failed try closing again says nothing new.
+        if (reconnecting)
+            return
+        var dropped = link_connected && want_open
+        link_connected = false
+        if (!dropped || !reconnect_enabled) {
+            want_open = false
+            return
+        }
+        reconnecting = true
+        datahub_global.PutErrorData(qsTr("连接已断开，正在自动重连…") + "\n")
+        reconnectTimer.interval = LinkParams.reconnectDelayMs(0)
+        reconnectTimer.restart()
+    }
+
+    // One more try; the next one is planned at once and cancelled when the link is up.
+    function reconnect_now() {
+        if (!reconnecting || !link)
+            return
+        reconnect_attempt += 1
+        // A serial link whose port failed to open keeps its thread waiting: start over.
+        // A TCP client ends its thread after a refusal, and one still connecting goes on.
+        if (link_index === 0)
+            link.close()
+        link.open()
+        reconnectTimer.interval = LinkParams.reconnectDelayMs(reconnect_attempt)
+        reconnectTimer.restart()
     }
 
     // The list is filled anew from the engine folder, so engines added while the
@@ -118,7 +172,8 @@ Item {
         case 0:
             serial_parameters = { port: link.port, baud: link.baud, flow_control: link.flow_control,
                                   parity: link.parity, databits: link.databits, stopbits: link.stopbits,
-                                  break_enabled: link.break_enabled, dtr: link.dtr, rts: link.rts }
+                                  break_enabled: link.break_enabled, dtr: link.dtr, rts: link.rts,
+                                  reconnect: serialReconnect.checked }
             break
         case 1:
             udp_parameters = { remote_ip: udpRemoteIp.text, remote_port: udpRemotePort.text,
@@ -126,7 +181,7 @@ Item {
             break
         case 2:
             tcp_client_parameters = { server_ip: clientIp.text, server_port: clientPort.text,
-                                      banner: clientBanner.text }
+                                      banner: clientBanner.text, reconnect: clientReconnect.checked }
             break
         case 3:
             tcp_server_parameters = { listen_port: serverPort.text }
@@ -165,6 +220,8 @@ Item {
                 select_text(serialDataBits, p.databits)
             if (LinkParams.isSet(p.stopbits))
                 select_text(serialStopBits, p.stopbits)
+            if (typeof p.reconnect === "boolean")
+                serialReconnect.checked = p.reconnect
             if (link) {
                 if (typeof p.break_enabled === "boolean")
                     link.break_enabled = p.break_enabled
@@ -191,6 +248,8 @@ Item {
                 clientPort.text = p.server_port
             if (p.banner !== undefined && p.banner !== null)
                 clientBanner.text = p.banner
+            if (typeof p.reconnect === "boolean")
+                clientReconnect.checked = p.reconnect
             break
         case 3:
             p = tcp_server_parameters
@@ -321,8 +380,13 @@ Item {
         target: panel.link
         ignoreUnknownSignals: true
         function onConnected_changed() {
-            panel.connected = panel.link.connected
+            panel.link_state_changed()
         }
+    }
+
+    Timer {
+        id: reconnectTimer
+        onTriggered: panel.reconnect_now()
     }
 
     // The engine's file field follows the loader, also when a saved file is restored.
@@ -351,7 +415,7 @@ Item {
         id: linkLoader
         sourceComponent: [serialLink, udpLink, clientLink, serverLink, demoLink][panel.link_index]
         onLoaded: {
-            panel.connected = item.connected
+            panel.link_connected = item.connected
             panel.fill_inputs()
         }
     }
@@ -648,6 +712,17 @@ Item {
                                 opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["None", "Hard", "Soft"]
                             }
+                            FieldLabel { text: qsTr("断线") }
+                            CheckBox {
+                                id: serialReconnect
+                                objectName: "serialReconnect"
+                                enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
+                                text: qsTr("自动重连")
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: qsTr("设备消失后保持连接并不断重试打开")
+                            }
                             FieldLabel { text: qsTr("控制线") }
                             RowLayout {
                                 spacing: 6
@@ -744,6 +819,15 @@ Item {
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 600
                                 ToolTip.text: qsTr("连接建立后首先发给服务器的文本，可为空")
+                            }
+                            FieldLabel { text: qsTr("断线") }
+                            CheckBox {
+                                id: clientReconnect
+                                objectName: "clientReconnect"
+                                text: qsTr("自动重连")
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: qsTr("服务器断开后保持连接并不断重试")
                             }
                         }
 
@@ -954,12 +1038,14 @@ Item {
                 width: 8
                 height: 8
                 radius: 4
-                color: panel.connected ? Theme.ok : Theme.textDim
+                color: panel.reconnecting ? Theme.warn : panel.connected ? Theme.ok : Theme.textDim
             }
             Label {
+                objectName: "linkState"
                 Layout.fillWidth: true
-                text: panel.connected ? qsTr("已连接") + " · " + panel.link_type : panel.link_type
-                color: panel.connected ? Theme.text : Theme.textDim
+                text: (panel.reconnecting ? qsTr("重连中…") + " · "
+                                          : panel.connected ? qsTr("已连接") + " · " : "") + panel.link_type
+                color: panel.reconnecting ? Theme.warn : panel.connected ? Theme.text : Theme.textDim
                 elide: Text.ElideRight
             }
             ActionButton {

@@ -63,6 +63,7 @@ Item {
             out_buffer.repeating = false
             tryCompare(out_buffer, "is_sending_file", false)
             peers.tcp_close_all()
+            peers.server_stop()
             peers.stop_pty()
             panel.select_kind(4)
         }
@@ -244,6 +245,87 @@ Item {
             hub.data_engine_loader.engine_file = ""
             choose_engine("DureRidiv")
             verify(!field.visible)
+        }
+
+        function check_reconnecting(option) {
+            tryCompare(panel, "reconnecting", true, 5000)
+            compare(panel.connected, true, "the link stays open for the user")
+            compare(findChild(panel, "openButton").text, "关闭连接")
+            verify(findChild(panel, "linkState").text.indexOf("重连中") === 0)
+            verify(!option.enabled, "settings stay locked")
+            console_shows("连接已断开，正在自动重连")
+        }
+
+        // A device that goes away and comes back under the same path is opened again
+        // without a click; closing by hand ends the tries.
+        function test_serial_link_reconnects_by_itself() {
+            var path = peers.start_pty()
+            verify(path !== "")
+            choose_engine("DureRidiv")
+            panel.select_kind(0)
+            type_port(path)
+            var option = findChild(panel, "serialReconnect")
+            if (!option.checked)
+                mouseClick(option)
+            verify(option.checked)
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            click_open_button()
+            tryCompare(panel, "link_connected", true, 5000)
+
+            peers.stop_pty()
+            check_reconnecting(option)
+            wait(1200) // a try or two fail while the device is away
+            verify(panel.reconnect_attempt >= 1)
+            compare(peers.start_pty(), path)
+            tryCompare(panel, "link_connected", true, 10000)
+            compare(panel.reconnecting, false)
+            verify(peers.pty_write("back again\n"))
+            console_shows("back again")
+            compare(panel.get_ctx().serial.reconnect, true, "the option is saved")
+
+            // Away again; a click closes the link and the returning device stays closed.
+            peers.stop_pty()
+            tryCompare(panel, "reconnecting", true, 5000)
+            click_open_button()
+            compare(panel.connected, false)
+            compare(panel.reconnecting, false)
+            peers.start_pty()
+            wait(1500)
+            compare(panel.link_connected, false)
+
+            panel.set_ctx({ link_type_combo: 0, serial: { reconnect: false } })
+            compare(option.checked, false)
+        }
+
+        // A server that stops and starts again is reached again, and data flows.
+        function test_tcp_client_reconnects_by_itself() {
+            var port = peers.free_port()
+            verify(peers.server_listen(port))
+            choose_engine("DureRidiv")
+            panel.select_kind(2)
+            panel.set_ctx({ link_type_combo: 2, tcp_client: { server_ip: "127.0.0.1", server_port: String(port) } })
+            var option = findChild(panel, "clientReconnect")
+            if (!option.checked)
+                mouseClick(option)
+            verify(option.checked)
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            click_open_button()
+            tryCompare(panel, "link_connected", true, 5000)
+            tryVerify(function () { return peers.server_send("first\n") }, 5000)
+            console_shows("first")
+
+            peers.server_stop()
+            check_reconnecting(option)
+            wait(800)
+            verify(peers.server_listen(port))
+            tryCompare(panel, "link_connected", true, 10000)
+            tryVerify(function () { return peers.server_send("second\n") }, 5000)
+            console_shows("second")
+            compare(panel.get_ctx().tcp_client.reconnect, true, "the option is saved")
+            mouseClick(option) // locked while open: nothing changes
+            verify(option.checked)
         }
 
         function test_starts_on_the_demo_link() {
