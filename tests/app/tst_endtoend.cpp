@@ -81,6 +81,35 @@ private slots:
         window()->close();
     }
 
+    // The decoder script and the reconnect option, set through their controls, are
+    // back at the next start.
+    void scriptFileAndReconnectSurviveARestart()
+    {
+        const QString script = home_.path() + "/mine.js";
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            QObject *links = find("linkPanel");
+            QMetaObject::invokeMethod(links, "select_engine_by_text", Q_ARG(QVariant, "Script"));
+            click("engineFile");
+            for (const QChar c : script)
+                QTest::keyClick(window(), c.toLatin1());
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QCOMPARE(run.datahub()->data_engine_loader()->engine_file(), script);
+            QMetaObject::invokeMethod(links, "select_kind", Q_ARG(QVariant, 2));
+            click("clientReconnect");
+            QVERIFY(find("clientReconnect")->property("checked").toBool());
+            window()->close();
+            QTRY_VERIFY(!run.datahub()->record_busy());
+        }
+        Startup again(qApp);
+        QVERIFY(start(again));
+        QCOMPARE(textOf("engineFile"), script);
+        QCOMPARE(again.datahub()->data_engine_loader()->engine_file(), script);
+        QVERIFY(find("clientReconnect")->property("checked").toBool());
+        window()->close();
+    }
+
     void refusedDocumentsChangeNothing_data()
     {
         QTest::addColumn<QString>("file");
