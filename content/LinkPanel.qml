@@ -124,6 +124,9 @@ Item {
     function select_engine_by_text(text) {
         if (!text)
             return
+        // A saved choice may come before the panel has completed and listed the engines.
+        if (engine_names.length === 0)
+            rescan_engines()
         var index = engine_names.indexOf(text)
         if (index >= 0) {
             engineCombo.currentIndex = index
@@ -359,10 +362,10 @@ Item {
     onProtocalChanged: select_text(demoFormat, LinkParams.demoFormatFor(protocal, demoFormat.currentText))
 
     // A fresh configuration starts with the text engine, which decodes what the demo
-    // link sends by default; a saved choice replaces it later.
+    // link sends by default; a saved choice replaces it, also one restored before now.
     Component.onCompleted: {
-        rescan_engines()
-        select_engine_by_text("DureRidiv")
+        if (engine_names.length === 0)
+            select_engine_by_text("DureRidiv")
     }
 
     Connections {

@@ -104,6 +104,7 @@ private slots:
         }
         Startup again(qApp);
         QVERIFY(start(again));
+        QCOMPARE(find("linkPanel")->property("protocal").toString(), "Script");
         QCOMPARE(textOf("engineFile"), script);
         QCOMPARE(again.datahub()->data_engine_loader()->engine_file(), script);
         QVERIFY(find("clientReconnect")->property("checked").toBool());
