@@ -1191,6 +1191,10 @@
         <source>协议</source>
         <translation>Protocol</translation>
     </message>
+    <message>
+        <source>重连中…</source>
+        <translation>Reconnecting…</translation>
+    </message>
 </context>
 <context>
     <name>TitleBar</name>
