@@ -168,6 +168,10 @@ void tst_ScriptEngine::brokenScriptStopsWithItsLine_data()
     QTest::newRow("valueNotANumber")
         << QByteArray("function decode(b) { return { frames: [{ start: 0, end: 1, values: ['1'] }] } }")
         << "bad.js: decode() returned frame 0 with the value \"1\"";
+    QTest::newRow("builtInsReplaced")
+        << QByteArray("Math.floor = function (v) { return v }\n"
+                      "function decode(b) { return { frames: [{ start: 0.5, end: 1.5, values: [1] }] } }")
+        << "bad.js: the answer of decode() could not be read";
     QTest::newRow("consumedTooFar") << QByteArray("function decode(b) { return { consumed: b.length + 1 } }")
                                     << "bad.js: decode() returned consumed 9";
 }

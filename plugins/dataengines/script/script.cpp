@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cmath>
 #include <cstring>
 
 Script::Script(QObject *parent)
@@ -55,7 +56,13 @@ int Script::ProcessData(const char *data, int size)
         showAsText(size);
         return frames.size();
     }
-    unpack(packed, data);
+    if (!unpack(packed, data, size)) {
+        fail(source_, QFileInfo(source_.path).fileName() +
+                          QStringLiteral(": the answer of decode() could not be read; does the script "
+                                         "change the language's own objects?"));
+        frame_list_.reset();
+        showAsText(size);
+    }
     return frames.size();
 }
 
@@ -128,11 +135,49 @@ void Script::showAsText(int size)
     frame_list_.addText(0, size - 1);
 }
 
-void Script::unpack(const QByteArray &packed, const char *data)
+namespace {
+
+bool whole(double value, double low, double high)
 {
-    const int total = packed.size() / int(sizeof(double));
-    std::vector<double> d(size_t(total), 0.0);
+    return value >= low && value <= high && value == std::floor(value);
+}
+
+} // namespace
+
+bool Script::answerIsSound(const std::vector<double> &d, int size)
+{
+    // The wrapper checks the answer already; this holds even when a script has
+    // replaced the built-in objects the wrapper relies on.
+    const size_t total = d.size();
+    if (total < 2 || !whole(d[1], 0, FrameList::kMaxFrames))
+        return false;
+    size_t at = 2;
+    double last = 0;
+    for (int i = 0; i < int(d[1]); ++i) {
+        if (at + ScriptRunner::kFrameHeader > total)
+            return false;
+        const double start = d[at], end = d[at + 1], values = d[at + 2], channel = d[at + 3];
+        if (!whole(start, last, size) || !whole(end, start + 1, size) ||
+            !whole(values, 0, FrameList::kMaxChannels) ||
+            at + ScriptRunner::kFrameHeader + size_t(values) > total)
+            return false;
+        if (channel != -1 &&
+            !(whole(channel, 0, 255) && whole(d[at + 4], 1, end - start) && whole(d[at + 5], 0, 34) &&
+              whole(d[at + 6], 0, 65535) && whole(d[at + 7], 0, 65535)))
+            return false;
+        at += ScriptRunner::kFrameHeader + size_t(values);
+        last = end;
+    }
+    return at == total && whole(d[0], last, size);
+}
+
+bool Script::unpack(const QByteArray &packed, const char *data, int size)
+{
+    std::vector<double> &d = answer_;
+    d.resize(size_t(packed.size()) / sizeof(double));
     std::memcpy(d.data(), packed.constData(), d.size() * sizeof(double));
+    if (!answerIsSound(d, size))
+        return false;
     const int consumed = int(d[0]);
     const int count = int(d[1]);
     size_t at = 2;
@@ -167,4 +212,5 @@ void Script::unpack(const QByteArray &packed, const char *data)
     }
     if (consumed > last)
         frame_list_.addText(last, consumed - 1);
+    return true;
 }

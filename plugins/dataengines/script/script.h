@@ -61,7 +61,10 @@ private:
     ScriptRunner *runnerForThisThread(const Source &source, QString *error);
     void fail(Source &source, const QString &text);
     void showAsText(int size);
-    void unpack(const QByteArray &packed, const char *data);
+    // The frames of decode()'s packed answer for a block of `size` bytes; false, with
+    // nothing changed, when the answer does not describe such frames.
+    static bool answerIsSound(const std::vector<double> &answer, int size);
+    bool unpack(const QByteArray &packed, const char *data, int size);
 
     mutable std::mutex source_mutex_;
     Source source_;
@@ -77,6 +80,7 @@ private:
     QHash<QThread *, std::shared_ptr<Runner>> runners_;
     std::unique_ptr<TimeLimit> time_limit_;
 
+    std::vector<double> answer_;
     FrameList frame_list_{frames};
     std::vector<std::unique_ptr<EngineImage>> image_pool_;
 };
