@@ -16,8 +16,18 @@ const char kWrapper[] = R"JS(
     "use strict";
     var formats = { bmp: 25, gif: 26, jpg: 27, jpeg: 27, png: 28, pbm: 29, pgm: 30, ppm: 31,
                     xbm: 32, xpm: 33, svg: 34 };
+    // Kept from call to call and grown when an answer needs more; each call returns a
+    // copy of the part it filled.
+    var out = new Float64Array(4096);
     function wrong(text) { return { wrong_shape: "decode() returned " + text }; }
     function whole(v, low, high) { return typeof v === "number" && Math.floor(v) === v && v >= low && v <= high; }
+    function room(used, more) {
+        if (used + more <= out.length)
+            return;
+        var grown = new Float64Array(Math.max(out.length * 2, used + more));
+        grown.set(out);
+        out = grown;
+    }
     return function (buffer) {
         var bytes = new Uint8Array(buffer);
         var n = bytes.length;
@@ -29,44 +39,56 @@ const char kWrapper[] = R"JS(
             throw wrong("frames that are not an array");
         if (frames.length > maxFrames)
             throw wrong(frames.length + " frames in one call, more than " + maxFrames);
-        var out = [0, frames.length];
+        var used = 2;
         var last = 0;
         for (var i = 0; i < frames.length; ++i) {
             var f = frames[i];
             if (f === null || typeof f !== "object")
                 throw wrong("frame " + i + " that is not an object { start, end, values }");
-            if (!whole(f.start, last, n) || !whole(f.end, f.start + 1, n))
-                throw wrong("frame " + i + " with start " + f.start + " and end " + f.end +
+            var start = f.start, end = f.end;
+            if (!whole(start, last, n) || !whole(end, start + 1, n))
+                throw wrong("frame " + i + " with start " + start + " and end " + end +
                             ": frames lie in order inside 0.." + n + ", start < end");
             var values = f.values === undefined ? [] : f.values;
             if (!Array.isArray(values) || values.length > maxValues)
                 throw wrong("frame " + i + " whose values are not an array of at most " + maxValues + " numbers");
+            var count = values.length;
+            room(used, 8 + count);
+            out[used] = start;
+            out[used + 1] = end;
+            out[used + 2] = count;
+            out[used + 3] = -1;
+            out[used + 4] = out[used + 5] = out[used + 6] = out[used + 7] = 0;
             var img = f.image;
-            var channel = -1, size = 0, format = 0, width = 0, height = 0;
             if (img !== undefined && img !== null) {
-                format = typeof img.format === "string" ? formats[img.format.toLowerCase()] : img.format;
-                width = img.width === undefined ? 0 : img.width;
-                height = img.height === undefined ? 0 : img.height;
-                if (!whole(img.channel, 0, 255) || !whole(img.size, 1, f.end - f.start) || !whole(format, 0, 34) ||
+                var format = typeof img.format === "string" ? formats[img.format.toLowerCase()] : img.format;
+                var width = img.width === undefined ? 0 : img.width;
+                var height = img.height === undefined ? 0 : img.height;
+                if (!whole(img.channel, 0, 255) || !whole(img.size, 1, end - start) || !whole(format, 0, 34) ||
                     !whole(width, 0, 65535) || !whole(height, 0, 65535))
                     throw wrong("frame " + i + " with an image other than { channel: 0..255, " +
                                 "size: 1..frame length, format, width, height }");
-                channel = img.channel;
-                size = img.size;
+                out[used + 3] = img.channel;
+                out[used + 4] = img.size;
+                out[used + 5] = format;
+                out[used + 6] = width;
+                out[used + 7] = height;
             }
-            out.push(f.start, f.end, values.length, channel, size, format, width, height);
-            for (var v = 0; v < values.length; ++v) {
-                if (typeof values[v] !== "number")
-                    throw wrong("frame " + i + " with the value " + JSON.stringify(values[v]) + ", not a number");
-                out.push(values[v]);
+            used += 8;
+            for (var v = 0; v < count; ++v) {
+                var value = values[v];
+                if (typeof value !== "number")
+                    throw wrong("frame " + i + " with the value " + JSON.stringify(value) + ", not a number");
+                out[used++] = value;
             }
-            last = f.end;
+            last = end;
         }
         var consumed = r.consumed === undefined ? last : r.consumed;
         if (!whole(consumed, last, n))
             throw wrong("consumed " + consumed + ", outside " + last + ".." + n + " (the last frame's end .. the bytes given)");
         out[0] = consumed;
-        return new Float64Array(out).buffer;
+        out[1] = frames.length;
+        return out.buffer.slice(0, used * 8);
     };
 })
 )JS";
