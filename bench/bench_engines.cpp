@@ -71,6 +71,36 @@ QByteArray binaryStream()
     return streamOf(frames);
 }
 
+quint16 crc16Modbus(const QByteArray &bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+// Packets of the Script engine's binary example: AA 55, length 32, eight floats, CRC.
+QByteArray scriptPacketStream()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    std::vector<QByteArray> packets;
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray packet("\xAA\x55\x20", 3);
+        for (int c = 0; c < 8; ++c) {
+            const float v = value(random);
+            packet.append(reinterpret_cast<const char *>(&v), 4);
+        }
+        const quint16 crc = crc16Modbus(packet);
+        packet.append(char(crc & 0xFF)).append(char(crc >> 8));
+        packets.push_back(packet);
+    }
+    return streamOf(packets);
+}
+
 QByteArray terminalStream()
 {
     return streamOf({QByteArray("[  12.345678] usb 1-1: new high-speed USB device number 2\r\n")});
@@ -78,9 +108,11 @@ QByteArray terminalStream()
 
 // Feeds the stream in kChunk pieces, keeping the unconsumed tail in front as the hub
 // does, and reports bytes/s, frames/s and allocations per frame.
-void feed(benchmark::State &state, const char *name, const QByteArray &stream)
+void feed(benchmark::State &state, const char *name, const QByteArray &stream, const QString &sourceFile = {})
 {
     QObject *root = engineRoot(name);
+    if (root && !sourceFile.isEmpty())
+        root->setProperty("source_file", sourceFile);
     auto *engine = qobject_cast<DataEngineInterface *>(root);
     if (!engine) {
         state.SkipWithError("engine plug-in not found");
@@ -145,6 +177,15 @@ void BM_KesaTorinText(benchmark::State &state)
     feed(state, "kesatorin", stream);
 }
 BENCHMARK(BM_KesaTorinText)->Unit(benchmark::kMillisecond);
+
+// The user's decoder in JavaScript, on the same 8-channel packets a binary engine
+// would get: the figure to hold against a serial port's 0.4 MB/s at 4 Mbaud.
+void BM_ScriptPacket8Channels(benchmark::State &state)
+{
+    static const QByteArray stream = scriptPacketStream();
+    feed(state, "script", stream, QStringLiteral(PEXO_ENGINES_DIR "/scripts/packet.js"));
+}
+BENCHMARK(BM_ScriptPacket8Channels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,7 +17,16 @@ Item {
     // Picks folders for the demo link; the window's shared dialog.
     property var file_dialog: null
 
-    property bool connected: false
+    // The link is open, or it dropped and is being opened again: either way it stays
+    // "open" for the user until they close it.
+    readonly property bool connected: link_connected || reconnecting
+    property bool link_connected: false
+    // The user opened the link and has not closed it since.
+    property bool want_open: false
+    property bool reconnecting: false
+    property int reconnect_attempt: 0
+    readonly property bool reconnect_enabled: (link_index === 0 && serialReconnect.checked)
+                                              || (link_index === 2 && clientReconnect.checked)
     property string protocal: engineCombo.currentIndex >= 0 ? engineCombo.currentText : ""
     readonly property string link_type: kindCombo.currentText
     property int link_index: 4
@@ -48,10 +57,55 @@ Item {
     function open_or_close() {
         if (!link)
             return
-        if (link.connected)
+        if (connected) {
+            want_open = false
+            stop_reconnecting()
             link.close()
-        else
+        } else {
+            want_open = true
             link.open()
+        }
+    }
+
+    function stop_reconnecting() {
+        reconnectTimer.stop()
+        reconnecting = false
+        reconnect_attempt = 0
+    }
+
+    function link_state_changed() {
+        if (link.connected) {
+            link_connected = true
+            stop_reconnecting()
+            return
+        }
+        // A failed try closing again says nothing new.
+        if (reconnecting)
+            return
+        var dropped = link_connected && want_open
+        link_connected = false
+        if (!dropped || !reconnect_enabled) {
+            want_open = false
+            return
+        }
+        reconnecting = true
+        datahub_global.PutErrorData(qsTr("连接已断开，正在自动重连…") + "\n")
+        reconnectTimer.interval = LinkParams.reconnectDelayMs(0)
+        reconnectTimer.restart()
+    }
+
+    // One more try; the next one is planned at once and cancelled when the link is up.
+    function reconnect_now() {
+        if (!reconnecting || !link)
+            return
+        reconnect_attempt += 1
+        // A serial link whose port failed to open keeps its thread waiting: start over.
+        // A TCP client ends its thread after a refusal, and one still connecting goes on.
+        if (link_index === 0)
+            link.close()
+        link.open()
+        reconnectTimer.interval = LinkParams.reconnectDelayMs(reconnect_attempt)
+        reconnectTimer.restart()
     }
 
     // The list is filled anew from the engine folder, so engines added while the
@@ -70,6 +124,9 @@ Item {
     function select_engine_by_text(text) {
         if (!text)
             return
+        // A saved choice may come before the panel has completed and listed the engines.
+        if (engine_names.length === 0)
+            rescan_engines()
         var index = engine_names.indexOf(text)
         if (index >= 0) {
             engineCombo.currentIndex = index
@@ -118,7 +175,8 @@ Item {
         case 0:
             serial_parameters = { port: link.port, baud: link.baud, flow_control: link.flow_control,
                                   parity: link.parity, databits: link.databits, stopbits: link.stopbits,
-                                  break_enabled: link.break_enabled, dtr: link.dtr, rts: link.rts }
+                                  break_enabled: link.break_enabled, dtr: link.dtr, rts: link.rts,
+                                  reconnect: serialReconnect.checked }
             break
         case 1:
             udp_parameters = { remote_ip: udpRemoteIp.text, remote_port: udpRemotePort.text,
@@ -126,7 +184,7 @@ Item {
             break
         case 2:
             tcp_client_parameters = { server_ip: clientIp.text, server_port: clientPort.text,
-                                      banner: clientBanner.text }
+                                      banner: clientBanner.text, reconnect: clientReconnect.checked }
             break
         case 3:
             tcp_server_parameters = { listen_port: serverPort.text }
@@ -165,6 +223,8 @@ Item {
                 select_text(serialDataBits, p.databits)
             if (LinkParams.isSet(p.stopbits))
                 select_text(serialStopBits, p.stopbits)
+            if (typeof p.reconnect === "boolean")
+                serialReconnect.checked = p.reconnect
             if (link) {
                 if (typeof p.break_enabled === "boolean")
                     link.break_enabled = p.break_enabled
@@ -191,6 +251,8 @@ Item {
                 clientPort.text = p.server_port
             if (p.banner !== undefined && p.banner !== null)
                 clientBanner.text = p.banner
+            if (typeof p.reconnect === "boolean")
+                clientReconnect.checked = p.reconnect
             break
         case 3:
             p = tcp_server_parameters
@@ -258,6 +320,7 @@ Item {
             tcp_client: tcp_client_parameters,
             tcp_server: tcp_server_parameters,
             protocol_combo: protocal,
+            engine_file: loader.engine_file,
             link_type_combo: link_index
         }
     }
@@ -266,6 +329,8 @@ Item {
         if (!ctx || typeof ctx !== "object")
             return
         select_engine_by_text(ctx.protocol_combo)
+        if (typeof ctx.engine_file === "string")
+            loader.engine_file = ctx.engine_file
         if (typeof ctx.link_type_combo === "number")
             select_kind(ctx.link_type_combo)
         if (ctx.demo && typeof ctx.demo === "object")
@@ -297,10 +362,10 @@ Item {
     onProtocalChanged: select_text(demoFormat, LinkParams.demoFormatFor(protocal, demoFormat.currentText))
 
     // A fresh configuration starts with the text engine, which decodes what the demo
-    // link sends by default; a saved choice replaces it later.
+    // link sends by default; a saved choice replaces it, also one restored before now.
     Component.onCompleted: {
-        rescan_engines()
-        select_engine_by_text("DureRidiv")
+        if (engine_names.length === 0)
+            select_engine_by_text("DureRidiv")
     }
 
     Connections {
@@ -318,15 +383,42 @@ Item {
         target: panel.link
         ignoreUnknownSignals: true
         function onConnected_changed() {
-            panel.connected = panel.link.connected
+            panel.link_state_changed()
         }
+    }
+
+    Timer {
+        id: reconnectTimer
+        onTriggered: panel.reconnect_now()
+    }
+
+    // The engine's file field follows the loader, also when a saved file is restored.
+    Connections {
+        target: panel.loader
+        function onEngine_file_changed() {
+            engineFile.text = panel.loader.engine_file
+        }
+    }
+
+    // Fills the engine's file field from the shared dialog.
+    QtObject {
+        id: engineFileTarget
+        function file_selected(url, name) {
+            panel.loader.engine_file = url
+        }
+    }
+    function choose_engine_file() {
+        if (!file_dialog)
+            return
+        file_dialog.target = engineFileTarget
+        file_dialog.open(qsTr("选择解析脚本"), loader.engine_file, "JavaScript (*.js)", false, false)
     }
 
     Loader {
         id: linkLoader
         sourceComponent: [serialLink, udpLink, clientLink, serverLink, demoLink][panel.link_index]
         onLoaded: {
-            panel.connected = item.connected
+            panel.link_connected = item.connected
             panel.fill_inputs()
         }
     }
@@ -476,6 +568,31 @@ Item {
                             onClicked: panel.show_engine_help()
                         }
                     }
+                    // For an engine that decodes with a file of the user's, such as a script.
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: panel.loader.engine_takes_file
+                        spacing: 6
+                        enabled: !panel.connected
+                        opacity: enabled ? 1 : Theme.disabledOpacity
+
+                        TextField {
+                            id: engineFile
+                            objectName: "engineFile"
+                            Layout.fillWidth: true
+                            text: panel.loader.engine_file
+                            selectByMouse: true
+                            placeholderText: qsTr("解析脚本文件 (.js)")
+                            Accessible.name: qsTr("解析脚本文件")
+                            onEditingFinished: panel.loader.engine_file = text
+                        }
+                        ToolIconButton {
+                            objectName: "engineFileButton"
+                            icon_source: "qrc:/content/icons/folder.svg"
+                            tip: qsTr("选择解析脚本")
+                            onClicked: panel.choose_engine_file()
+                        }
+                    }
                     Label {
                         Layout.fillWidth: true
                         visible: text !== ""
@@ -598,6 +715,17 @@ Item {
                                 opacity: enabled ? 1 : Theme.disabledOpacity
                                 model: ["None", "Hard", "Soft"]
                             }
+                            FieldLabel { text: qsTr("断线") }
+                            CheckBox {
+                                id: serialReconnect
+                                objectName: "serialReconnect"
+                                enabled: !panel.connected
+                                opacity: enabled ? 1 : Theme.disabledOpacity
+                                text: qsTr("自动重连")
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: qsTr("设备消失后保持连接并不断重试打开")
+                            }
                             FieldLabel { text: qsTr("控制线") }
                             RowLayout {
                                 spacing: 6
@@ -694,6 +822,15 @@ Item {
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 600
                                 ToolTip.text: qsTr("连接建立后首先发给服务器的文本，可为空")
+                            }
+                            FieldLabel { text: qsTr("断线") }
+                            CheckBox {
+                                id: clientReconnect
+                                objectName: "clientReconnect"
+                                text: qsTr("自动重连")
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: qsTr("服务器断开后保持连接并不断重试")
                             }
                         }
 
@@ -904,12 +1041,14 @@ Item {
                 width: 8
                 height: 8
                 radius: 4
-                color: panel.connected ? Theme.ok : Theme.textDim
+                color: panel.reconnecting ? Theme.warn : panel.connected ? Theme.ok : Theme.textDim
             }
             Label {
+                objectName: "linkState"
                 Layout.fillWidth: true
-                text: panel.connected ? qsTr("已连接") + " · " + panel.link_type : panel.link_type
-                color: panel.connected ? Theme.text : Theme.textDim
+                text: (panel.reconnecting ? qsTr("重连中…") + " · "
+                                          : panel.connected ? qsTr("已连接") + " · " : "") + panel.link_type
+                color: panel.reconnecting ? Theme.warn : panel.connected ? Theme.text : Theme.textDim
                 elide: Text.ElideRight
             }
             ActionButton {

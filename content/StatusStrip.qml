@@ -5,6 +5,8 @@ import MyModules 1.0
 // Link state on the left, program version on the right.
 Rectangle {
     property bool connected: false
+    // The link dropped and is being opened again; it still counts as connected.
+    property bool reconnecting: false
     property string link_type
     property string protocal
 
@@ -26,11 +28,13 @@ Rectangle {
             width: 8
             height: 8
             radius: 4
-            color: connected ? Theme.ok : Theme.textDim
+            color: reconnecting ? Theme.warn : connected ? Theme.ok : Theme.textDim
         }
         Text {
-            text: connected ? qsTr("已连接") + " · " + link_type : qsTr("未连接")
-            color: connected ? Theme.text : Theme.textDim
+            objectName: "statusLinkState"
+            text: reconnecting ? qsTr("重连中…") + " · " + link_type
+                               : connected ? qsTr("已连接") + " · " + link_type : qsTr("未连接")
+            color: reconnecting ? Theme.warn : connected ? Theme.text : Theme.textDim
             font.pixelSize: Theme.smallFontSize
         }
         Text {

@@ -564,6 +564,7 @@ MyWindow {
             StatusStrip {
                 Layout.fillWidth: true
                 connected: leftPanel.link_panel.connected
+                reconnecting: leftPanel.link_panel.reconnecting
                 link_type: leftPanel.link_panel.link_type
                 protocal: leftPanel.link_panel.protocal
             }

@@ -53,6 +53,7 @@ void DataEngineLoader::unLoadEngine()
 {
     // Unloading destroys the root instance, so the pointer goes first.
     current_engine_ = nullptr;
+    setTakesFile(false);
     if (plugin_loader_.isLoaded())
         plugin_loader_.unload();
 }
@@ -84,8 +85,36 @@ void DataEngineLoader::selectEngine(int index)
     // engine the user picked.
     if (instance && QString::fromLatin1(instance->metaObject()->className()) == name_list_.at(index))
         current_engine_ = qobject_cast<DataEngineInterface *>(instance);
-    if (!current_engine_)
+    if (!current_engine_) {
         unLoadEngine();
+        return;
+    }
+    const QMetaObject *meta = instance->metaObject();
+    if (meta->indexOfSignal("engine_error(QString)") >= 0)
+        connect(instance, SIGNAL(engine_error(QString)), this, SIGNAL(engine_error(QString)),
+                Qt::DirectConnection);
+    if (meta->indexOfProperty("source_file") >= 0) {
+        instance->setProperty("source_file", engine_file_);
+        setTakesFile(true);
+    }
+}
+
+void DataEngineLoader::set_engine_file(const QString &path)
+{
+    if (path == engine_file_)
+        return;
+    engine_file_ = path;
+    if (engine_takes_file_)
+        plugin_loader_.instance()->setProperty("source_file", engine_file_);
+    emit engine_file_changed();
+}
+
+void DataEngineLoader::setTakesFile(bool value)
+{
+    if (value == engine_takes_file_)
+        return;
+    engine_takes_file_ = value;
+    emit engine_takes_file_changed();
 }
 
 QString DataEngineLoader::json_for(const QString &name) const

@@ -10,9 +10,16 @@
 // loaded. Only one plug-in file is loaded at any time. Lives in the GUI thread; the
 // data hub reads currentEngine() under its lock, and engines are switched only while
 // no link is open.
+//
+// Two optional members of an engine's root object reach the user: a QString property
+// `source_file` (the link panel then offers a file, handed to the engine whenever the
+// engine or the file changes) and a signal `engine_error(QString)` (forwarded as
+// engine_error, which the data hub writes into the console).
 class DataEngineLoader : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString engine_file READ engine_file WRITE set_engine_file NOTIFY engine_file_changed)
+    Q_PROPERTY(bool engine_takes_file READ engine_takes_file NOTIFY engine_takes_file_changed)
 
 public:
     explicit DataEngineLoader(QObject *parent = nullptr);
@@ -37,12 +44,27 @@ public:
     // Text of the engine's description file `name`.json, or "" when there is none.
     Q_INVOKABLE QString json_for(const QString &name) const;
 
+    // The file for engines that take one; kept across engine switches.
+    QString engine_file() const { return engine_file_; }
+    void set_engine_file(const QString &path);
+    bool engine_takes_file() const { return engine_takes_file_; }
+
     // Root object of the plug-in `fileName` in the engine folder, or null.
     QObject *loadEngine(const QString &fileName);
     void unLoadEngine();
 
+signals:
+    void engine_file_changed();
+    void engine_takes_file_changed();
+    // From the selected engine, on whatever thread it decodes on.
+    void engine_error(const QString &text);
+
 private:
+    void setTakesFile(bool value);
+
     DataEngineInterface *current_engine_ = nullptr;
+    QString engine_file_;
+    bool engine_takes_file_ = false;
     QStringList file_list_;
     QStringList name_list_;
     QPluginLoader plugin_loader_;

@@ -45,6 +45,11 @@ DataHub::DataHub(QObject *parent)
     connect(this, &DataHub::size_changed, this, &DataHub::on_size_changed);
     connect(this, &DataHub::start_buffer_timer, this, &DataHub::on_start_buffer_timer);
     connect(this, &DataHub::stop_buffer_timer, this, &DataHub::on_stop_buffer_timer);
+    // The engine speaks while it decodes, with the data lock held: the line waits for
+    // the event loop.
+    connect(
+        &data_engine_loader_, &DataEngineLoader::engine_error, this,
+        [this](const QString &text) { PutErrorData(text.toUtf8()); }, Qt::QueuedConnection);
     if (!use_instance_ && indices_.isEmpty()) {
         indices_.reserve(kQuadsPerDraw * 6);
         for (int q = 0; q < kQuadsPerDraw; ++q) {

@@ -871,6 +871,42 @@
         <source>未发现串口；可输入设备路径，例如 /dev/ttyUSB0</source>
         <translation>No serial port found; type a device path, e.g. /dev/ttyUSB0</translation>
     </message>
+    <message>
+        <source>连接已断开，正在自动重连…</source>
+        <translation>The link dropped; reconnecting automatically…</translation>
+    </message>
+    <message>
+        <source>选择解析脚本</source>
+        <translation>Choose the decoder script</translation>
+    </message>
+    <message>
+        <source>解析脚本文件 (.js)</source>
+        <translation>Decoder script file (.js)</translation>
+    </message>
+    <message>
+        <source>解析脚本文件</source>
+        <translation>Decoder script file</translation>
+    </message>
+    <message>
+        <source>断线</source>
+        <translation>Dropped</translation>
+    </message>
+    <message>
+        <source>自动重连</source>
+        <translation>Reconnect automatically</translation>
+    </message>
+    <message>
+        <source>设备消失后保持连接并不断重试打开</source>
+        <translation>When the device disappears, keep the link open and keep trying to reopen it</translation>
+    </message>
+    <message>
+        <source>服务器断开后保持连接并不断重试</source>
+        <translation>When the server goes away, keep the link open and keep trying to reconnect</translation>
+    </message>
+    <message>
+        <source>重连中…</source>
+        <translation>Reconnecting…</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -1303,6 +1339,10 @@
     <message>
         <source>协议</source>
         <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>重连中…</source>
+        <translation>Reconnecting…</translation>
     </message>
 </context>
 <context>

@@ -77,3 +77,11 @@ function engineTip(name, info, labels) {
     return name + "\n\n" + labels.format + info.format + "\n\n" + labels.example + info.example + "\n"
             + new Array(61).join("-") + "\n" + labels.notes
 }
+
+// Milliseconds before reconnection attempt `attempt` (0 for the first) of a link that
+// dropped: 0.5 s, doubling up to 5 s, so a device back at once is soon found again and
+// one that is away for long is not hammered.
+function reconnectDelayMs(attempt) {
+    var n = Math.max(0, Math.min(Math.floor(attempt), 4))
+    return Math.min(500 * Math.pow(2, n), 5000)
+}

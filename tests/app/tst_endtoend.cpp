@@ -85,6 +85,74 @@ private slots:
         window()->close();
     }
 
+    // The decoder script and the reconnect option, set through their controls, are
+    // back at the next start.
+    void scriptFileAndReconnectSurviveARestart()
+    {
+        const QString script = home_.path() + "/mine.js";
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            QObject *links = find("linkPanel");
+            QMetaObject::invokeMethod(links, "select_engine_by_text", Q_ARG(QVariant, "Script"));
+            click("engineFile");
+            for (const QChar c : script)
+                QTest::keyClick(window(), c.toLatin1());
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QCOMPARE(run.datahub()->data_engine_loader()->engine_file(), script);
+            QMetaObject::invokeMethod(links, "select_kind", Q_ARG(QVariant, 2));
+            click("clientReconnect");
+            QVERIFY(find("clientReconnect")->property("checked").toBool());
+            window()->close();
+            QTRY_VERIFY(!run.datahub()->record_busy());
+        }
+        Startup again(qApp);
+        QVERIFY(start(again));
+        QCOMPARE(find("linkPanel")->property("protocal").toString(), "Script");
+        QCOMPARE(textOf("engineFile"), script);
+        QCOMPARE(again.datahub()->data_engine_loader()->engine_file(), script);
+        QVERIFY(find("clientReconnect")->property("checked").toBool());
+        window()->close();
+    }
+
+    // A TCP link whose server goes away shows that it is reconnecting, down to the
+    // window's status strip, and is back by itself when the server returns.
+    void droppedLinkReconnectsInTheWindow()
+    {
+        Startup run(qApp);
+        QVERIFY(start(run));
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const quint16 port = server.serverPort();
+        QObject *links = find("linkPanel");
+        QMetaObject::invokeMethod(
+            links, "set_ctx",
+            Q_ARG(QVariant, QVariantMap({{"link_type_combo", 2},
+                                         {"tcp_client", QVariantMap({{"server_ip", "127.0.0.1"},
+                                                                     {"server_port", QString::number(port)},
+                                                                     {"reconnect", false}})}})));
+        click("clientReconnect");
+        click("openButton");
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        QTRY_VERIFY(links->property("link_connected").toBool());
+
+        server.close();
+        peer->abort();
+        QTRY_VERIFY_WITH_TIMEOUT(links->property("reconnecting").toBool(), 10000);
+        QVERIFY2(textOf("statusLinkState").startsWith(QString::fromUtf8("重连中")),
+                 qPrintable(textOf("statusLinkState")));
+        QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+        peer.reset(server.nextPendingConnection());
+        QTRY_VERIFY(links->property("link_connected").toBool());
+        QVERIFY(!links->property("reconnecting").toBool());
+        QVERIFY(textOf("statusLinkState").startsWith(QString::fromUtf8("已连接")));
+        click("openButton");
+        QTRY_VERIFY(!links->property("connected").toBool());
+        window()->close();
+    }
+
     void refusedDocumentsChangeNothing_data()
     {
         QTest::addColumn<QString>("file");

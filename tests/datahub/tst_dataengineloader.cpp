@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,10 +37,10 @@ private slots:
         loader.loadEngines();
         QStringList names = loader.name_list();
         names.sort();
-        QCOMPARE(names, QStringList({"DureRidiv", "KesaTorin", "VuraDadiz"}));
-        QCOMPARE(loader.file_list().size(), 3);
+        QCOMPARE(names, QStringList({"DureRidiv", "KesaTorin", "Script", "VuraDadiz"}));
+        QCOMPARE(loader.file_list().size(), 4);
         QVERIFY(!loader.currentEngine());
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(loader.file_list().at(i), "lib" + loader.name_list().at(i).toLower() + ".so");
             loader.selectEngine(i);
             DataEngineInterface *engine = loader.currentEngine();
@@ -48,10 +49,39 @@ private slots:
                      qPrintable(loader.name_list().at(i)));
         }
         loader.selectEngine(-1);
-        loader.selectEngine(3);
+        loader.selectEngine(4);
         QVERIFY(loader.currentEngine());
         loader.loadEngines();
         QVERIFY(!loader.currentEngine());
+    }
+
+    // An engine with a source_file property gets the chosen file whenever either
+    // changes, and its engine_error signal reaches the loader's.
+    void handsTheFileToAnEngineThatTakesOne()
+    {
+        DataEngineLoader loader;
+        QSignalSpy takes(&loader, &DataEngineLoader::engine_takes_file_changed);
+        QSignalSpy errors(&loader, &DataEngineLoader::engine_error);
+        loader.set_engine_file("/first.js");
+        loader.loadEngines();
+        const int script = loader.name_list().indexOf("Script");
+        loader.selectEngine(script);
+        QVERIFY(loader.engine_takes_file());
+        auto *engine = dynamic_cast<QObject *>(loader.currentEngine());
+        QCOMPARE(engine->property("source_file").toString(), "/first.js");
+        loader.set_engine_file("/second.js");
+        QCOMPARE(engine->property("source_file").toString(), "/second.js");
+        loader.currentEngine()->ProcessData("x", 1);
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(errors.at(0).at(0).toString().startsWith("Script - /second.js: "));
+
+        loader.selectEngine(loader.name_list().indexOf("KesaTorin"));
+        QVERIFY(!loader.engine_takes_file());
+        QCOMPARE(takes.count(), 2);
+        QCOMPARE(loader.engine_file(), "/second.js");
+        loader.selectEngine(script);
+        QCOMPARE(dynamic_cast<QObject *>(loader.currentEngine())->property("source_file").toString(),
+                 "/second.js");
     }
 
     void describesEveryEngine()

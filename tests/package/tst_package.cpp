@@ -161,7 +161,7 @@ private slots:
         QTest::newRow("version") << "--version"
                                  << QStringList{
                                         "pexo+ " PEXO_VERSION, "Run tree: /usr/lib/pexo",
-                                        "Protocol engines: DureRidiv, KesaTorin, VuraDadiz",
+                                        "Protocol engines: DureRidiv, KesaTorin, Script, VuraDadiz",
                                         "Widgets: Attitude3D, CommandButton, ImageViewer, ValueGauge, "
                                         "ValueSlider"};
         QTest::newRow("help") << "--help" << QStringList{"Usage: pexo", "--version", "dialout"};

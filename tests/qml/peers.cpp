@@ -32,6 +32,7 @@ Peers::Peers(QObject *parent) : QObject(parent) {}
 
 Peers::~Peers()
 {
+    server_stop();
     tcp_close_all();
     stop_pty();
 }
@@ -101,6 +102,39 @@ int Peers::free_port() const
 {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+bool Peers::server_listen(int port)
+{
+    server_stop();
+    server_ = new QTcpServer(this);
+    connect(server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = server_->nextPendingConnection())
+            accepted_.append(socket);
+    });
+    return server_->listen(QHostAddress::LocalHost, quint16(port));
+}
+
+void Peers::server_stop()
+{
+    for (QTcpSocket *socket : qAsConst(accepted_)) {
+        socket->abort();
+        socket->deleteLater();
+    }
+    accepted_.clear();
+    delete server_;
+    server_ = nullptr;
+}
+
+bool Peers::server_send(const QString &text)
+{
+    if (accepted_.isEmpty())
+        return false;
+    for (QTcpSocket *socket : qAsConst(accepted_)) {
+        socket->write(text.toUtf8());
+        socket->flush();
+    }
+    return true;
 }
 
 int Peers::tcp_connect(int port)

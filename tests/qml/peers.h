@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+class QTcpServer;
 class QTcpSocket;
 
 // The far ends the documents' tests talk to: a pseudo-terminal pair from socat and
@@ -36,6 +37,13 @@ public:
     Q_INVOKABLE void tcp_close(int client);
     Q_INVOKABLE void tcp_close_all();
 
+    // A loopback server on `port` that a link connects to; stopping it drops its
+    // connections too, as a server that goes away does.
+    Q_INVOKABLE bool server_listen(int port);
+    Q_INVOKABLE void server_stop();
+    // Sends to every connection the server has accepted; false when it has none.
+    Q_INVOKABLE bool server_send(const QString &text);
+
     // The text colour of the console document at the first character of the last
     // occurrence of `needle`, as "#rrggbb", or "" when it is not there (or is drawn in
     // the document's default colour).
@@ -46,4 +54,6 @@ private:
     QProcess socat_;
     int pty_fd_ = -1;
     QVector<QTcpSocket *> clients_;
+    QTcpServer *server_ = nullptr;
+    QVector<QTcpSocket *> accepted_;
 };

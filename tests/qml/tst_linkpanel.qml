@@ -63,6 +63,7 @@ Item {
             out_buffer.repeating = false
             tryCompare(out_buffer, "is_sending_file", false)
             peers.tcp_close_all()
+            peers.server_stop()
             peers.stop_pty()
             panel.select_kind(4)
         }
@@ -181,6 +182,150 @@ Item {
             verify(peers.tcp_send(2, "picked\n"))
             tryVerify(function () { return consoleView.plain_text().indexOf("picked") >= 0 }, 5000)
             compare(consoleView.plain_text().indexOf("not picked"), -1)
+        }
+
+        // Types `path` into the serial port box, as a user does for a pseudo-terminal.
+        function type_port(path) {
+            var box = findChild(panel, "serialPort")
+            mouseClick(box.contentItem)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type_text(path)
+            keyClick(Qt.Key_Tab)
+            compare(panel.link.port, path)
+        }
+
+        function console_shows(text) {
+            tryVerify(function () { return consoleView.plain_text().indexOf(text) >= 0 }, 10000,
+                      "the console shows " + text)
+        }
+
+        // The user's script is picked in the panel, decodes what a device sends, and is
+        // loaded again when it is edited; its errors reach the console with their line.
+        function test_script_engine_decodes_with_the_chosen_file() {
+            var script = myapp.config_dir_path() + "/mine.js"
+            verify(fileIO.write(script, fileIO.read(myapp.dataengines_path() + "/scripts/keyvalue.js")))
+            var combo = findChild(panel, "engineCombo")
+            pick(combo, combo.find("Script"))
+            compare(panel.protocal, "Script")
+            var field = findChild(panel, "engineFile")
+            verify(field.visible, "the engine asks for its file")
+            mouseClick(field)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type_text(script)
+            keyClick(Qt.Key_Tab)
+            compare(hub.data_engine_loader.engine_file, script)
+
+            var path = peers.start_pty()
+            verify(path !== "")
+            panel.select_kind(0)
+            type_port(path)
+            hub.clear()
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            click_open_button()
+            tryCompare(panel, "connected", true, 5000)
+            verify(!field.enabled, "the file is locked while the link is open")
+            verify(peers.pty_write("temp=21.5, hum=40\n"))
+            tryCompare(hub, "num_lines", 2, 5000)
+            compare(hub.rt_values(), [21.5, 40])
+
+            verify(fileIO.write(script, "// edited\nfunction decode(bytes) {\n  throw new Error('boom')\n}\n"))
+            tryVerify(function () {
+                peers.pty_write("x=1\n")
+                wait(100)
+                return consoleView.plain_text().indexOf("Script - mine.js:3: Error: boom") >= 0
+            }, 10000, "the edited script runs and its error shows with its line")
+            click_open_button()
+            tryCompare(panel, "connected", false)
+
+            compare(panel.get_ctx().engine_file, script, "the file is saved")
+            panel.set_ctx({ protocol_combo: "Script", engine_file: "/elsewhere/other.js" })
+            compare(field.text, "/elsewhere/other.js")
+            compare(hub.data_engine_loader.engine_file, "/elsewhere/other.js")
+            hub.data_engine_loader.engine_file = ""
+            choose_engine("DureRidiv")
+            verify(!field.visible)
+        }
+
+        function check_reconnecting(option) {
+            tryCompare(panel, "reconnecting", true, 5000)
+            compare(panel.connected, true, "the link stays open for the user")
+            compare(findChild(panel, "openButton").text, "关闭连接")
+            verify(findChild(panel, "linkState").text.indexOf("重连中") === 0)
+            verify(!option.enabled, "settings stay locked")
+            console_shows("连接已断开，正在自动重连")
+        }
+
+        // A device that goes away and comes back under the same path is opened again
+        // without a click; closing by hand ends the tries.
+        function test_serial_link_reconnects_by_itself() {
+            var path = peers.start_pty()
+            verify(path !== "")
+            choose_engine("DureRidiv")
+            panel.select_kind(0)
+            type_port(path)
+            var option = findChild(panel, "serialReconnect")
+            if (!option.checked)
+                mouseClick(option)
+            verify(option.checked)
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            click_open_button()
+            tryCompare(panel, "link_connected", true, 5000)
+
+            peers.stop_pty()
+            check_reconnecting(option)
+            wait(1200) // a try or two fail while the device is away
+            verify(panel.reconnect_attempt >= 1)
+            compare(peers.start_pty(), path)
+            tryCompare(panel, "link_connected", true, 10000)
+            compare(panel.reconnecting, false)
+            verify(peers.pty_write("back again\n"))
+            console_shows("back again")
+            compare(panel.get_ctx().serial.reconnect, true, "the option is saved")
+
+            // Away again; a click closes the link and the returning device stays closed.
+            peers.stop_pty()
+            tryCompare(panel, "reconnecting", true, 5000)
+            click_open_button()
+            compare(panel.connected, false)
+            compare(panel.reconnecting, false)
+            peers.start_pty()
+            wait(1500)
+            compare(panel.link_connected, false)
+
+            panel.set_ctx({ link_type_combo: 0, serial: { reconnect: false } })
+            compare(option.checked, false)
+        }
+
+        // A server that stops and starts again is reached again, and data flows.
+        function test_tcp_client_reconnects_by_itself() {
+            var port = peers.free_port()
+            verify(peers.server_listen(port))
+            choose_engine("DureRidiv")
+            panel.select_kind(2)
+            panel.set_ctx({ link_type_combo: 2, tcp_client: { server_ip: "127.0.0.1", server_port: String(port) } })
+            var option = findChild(panel, "clientReconnect")
+            if (!option.checked)
+                mouseClick(option)
+            verify(option.checked)
+            hub.text_buffer.if_show_hex = false
+            consoleView.clear()
+            click_open_button()
+            tryCompare(panel, "link_connected", true, 5000)
+            tryVerify(function () { return peers.server_send("first\n") }, 5000)
+            console_shows("first")
+
+            peers.server_stop()
+            check_reconnecting(option)
+            wait(800)
+            verify(peers.server_listen(port))
+            tryCompare(panel, "link_connected", true, 10000)
+            tryVerify(function () { return peers.server_send("second\n") }, 5000)
+            console_shows("second")
+            compare(panel.get_ctx().tcp_client.reconnect, true, "the option is saved")
+            mouseClick(option) // locked while open: nothing changes
+            verify(option.checked)
         }
 
         function test_starts_on_the_demo_link() {

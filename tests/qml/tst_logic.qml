@@ -140,6 +140,14 @@ TestCase {
         compare(LinkParams.merged({ a: "1", b: "2" }, { a: "", b: "3" }), { a: "1", b: "3" })
     }
 
+    function test_reconnect_backs_off_to_five_seconds() {
+        var delays = []
+        for (var attempt = 0; attempt < 8; ++attempt)
+            delays.push(LinkParams.reconnectDelayMs(attempt))
+        compare(delays, [500, 1000, 2000, 4000, 5000, 5000, 5000, 5000])
+        compare(LinkParams.reconnectDelayMs(1e9), 5000)
+    }
+
     function test_completions_leave_out_the_append_text() {
         var history = [{ hex_on: false, cmd: "abc\\r\\n" }, { hex_on: true, cmd: "61 62 0D 0A" },
                        { hex_on: false, cmd: "abd\\r\\n" }, { hex_on: false, cmd: "ab\\r\\n" }]
