@@ -1,16 +1,33 @@
 #include "imagedecode.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 namespace {
 
 constexpr int kFirstFileFormat = 25;
 const char *const kFileFormats[] = {"BMP", "GIF", "JPG", "PNG", "PBM", "PGM", "PPM", "XBM", "XPM", "SVG"};
 constexpr int kFileFormatCount = int(sizeof(kFileFormats) / sizeof(kFileFormats[0]));
+// Raw codes stop where the file codes begin, whatever QImage adds after them.
+constexpr int kRawFormatEnd = std::min<int>(QImage::NImageFormats, kFirstFileFormat);
 
 bool isFileFormat(int format)
 {
     return format >= kFirstFileFormat && format < kFirstFileFormat + kFileFormatCount;
+}
+
+// Bits QImage stores per pixel of each raw format. That is not the sum of the channel
+// bits QPixelFormat reports: RGB666 holds 18 bits in 24, RGB444 12 in 16.
+int storedDepth(int format)
+{
+    static const std::array<int, kRawFormatEnd> depths = [] {
+        std::array<int, kRawFormatEnd> table{};
+        for (int f = QImage::Format_Invalid + 1; f < kRawFormatEnd; ++f)
+            table[size_t(f)] = QImage(1, 1, QImage::Format(f)).depth();
+        return table;
+    }();
+    return depths[size_t(format)];
 }
 
 // The protocol carries no palette, so indexed pixels are grey levels.
@@ -30,13 +47,15 @@ void setGreyPalette(QImage &image)
 qint64 rawImageBytes(int format, int width, int height)
 {
     // Codes from 25 on are files; QImage formats of that number are not raw codes.
-    if (format <= QImage::Format_Invalid ||
-        format >= std::min<int>(QImage::NImageFormats, kFirstFileFormat) || width <= 0 || height <= 0)
+    if (format <= QImage::Format_Invalid || format >= kRawFormatEnd || width <= 0 || height <= 0)
         return -1;
-    const qint64 bits = QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel();
+    const qint64 bits = storedDepth(format);
     if (bits <= 0)
         return -1;
+    // Both factors are positive ints, so the line fits 64 bits; the whole may not.
     const qint64 bytesPerLine = (qint64(width) * bits + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<qint64>::max() / height)
+        return -1;
     return bytesPerLine * height;
 }
 

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -117,6 +118,16 @@ private slots:
         QTest::newRow("empty entry") << QByteArray() << 24 << 4 << 2 << 0 << QSize();
         QTest::newRow("Indexed8 without palette") << eight << 3 << 4 << 2 << 8 << QSize(4, 2);
         QTest::newRow("Mono") << eight.left(8) << 1 << 5 << 2 << 8 << QSize(5, 2);
+
+        // Formats whose channel bits QImage stores in wider pixels: a record sized by
+        // the channel bits is short, and copying it read past the engine's buffer.
+        QTest::newRow("RGB666 sized by its 18 bits") << QByteArray(100, 'x') << 9 << 8 << 5 << 100 << QSize();
+        QTest::newRow("RGB666 at 24 bits") << QByteArray(120, 'x') << 9 << 8 << 5 << 120 << QSize(8, 5);
+        QTest::newRow("RGB555 sized by its 15 bits") << QByteArray(60, 'x') << 11 << 32 << 1 << 60 << QSize();
+        QTest::newRow("ARGB8555 sized by its 23 bits")
+            << QByteArray(92, 'x') << 12 << 32 << 1 << 92 << QSize();
+        QTest::newRow("RGB444 sized by its 12 bits") << QByteArray(60, 'x') << 14 << 8 << 5 << 60 << QSize();
+        QTest::newRow("RGB444 at 16 bits") << QByteArray(80, 'x') << 14 << 8 << 5 << 80 << QSize(8, 5);
     }
 
     void decodeEngineImage()
@@ -138,6 +149,28 @@ private slots:
         QCOMPARE(image, before);
         // Converting and showing every raw format must work, palette or not.
         QVERIFY(!QPixmap::fromImage(image).isNull());
+    }
+
+    void rawImageBytes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("Mono rows padded to 32 bits") << 1 << 33 << 2 << qint64(16);
+        QTest::newRow("RGB666 in 24 bits") << 9 << 8 << 5 << qint64(120);
+        QTest::newRow("Mono of INT_MAX x INT_MAX") << 1 << INT_MAX << INT_MAX << qint64(268435456) * INT_MAX;
+        QTest::newRow("ARGB32 of INT_MAX x INT_MAX overflows") << 5 << INT_MAX << INT_MAX << qint64(-1);
+        QTest::newRow("RGB888 of INT_MAX x INT_MAX overflows") << 13 << INT_MAX << INT_MAX << qint64(-1);
+    }
+
+    void rawImageBytes()
+    {
+        QFETCH(int, format);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(qint64, bytes);
+        QCOMPARE(::rawImageBytes(format, width, height), bytes);
     }
 
     void grayscaleTakesItsBytesRowByRow()
@@ -167,12 +200,15 @@ private slots:
         feed(imageFrame(picture(3), 27, 4, 2));
         feed(imageFrame(QByteArray("\x00\x40\x80\xFF\x10\x20\x30\x40", 8), 24, 4, 2, 1));
         feed(imageFrame(QByteArray(8, 'x'), 4, 1000, 1000, 2));
-        QCOMPARE(hub.image_count(), 3);
+        // An 8 x 5 RGB666 record of 100 bytes: 20 bytes short of what QImage reads.
+        feed(imageFrame(QByteArray(100, 'x'), 9, 8, 5, 3));
+        QCOMPARE(hub.image_count(), 4);
         QVERIFY(samePixels(hub.image(0), QImage::fromData(picture(3), "JPG")));
         QCOMPARE(hub.image(1).size(), QSize(4, 2));
         QCOMPARE(qGray(hub.image(1).pixel(3, 0)), 0xFF);
         QVERIFY(samePixels(hub.image(2), placeholder()));
         QVERIFY(samePixels(hub.image(3), placeholder()));
+        QVERIFY(samePixels(hub.image(4), placeholder()));
         QVERIFY(samePixels(hub.image(-1), placeholder()));
     }
 
