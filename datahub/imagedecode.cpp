@@ -1,5 +1,8 @@
 #include "imagedecode.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -42,6 +45,24 @@ void setGreyPalette(QImage &image)
     image.setColorTable(table);
 }
 
+// Decodes only with the format the code names, so bytes sent as a JPG never reach
+// another installed image plug-in, and only after the file's declared size is within
+// the limits: the decoders allocate the whole picture before reading a pixel.
+QImage decodeFile(const uchar *bytes, int size, const char *format)
+{
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), size);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty() || declared.width() > kMaxDecodedSide ||
+        declared.height() > kMaxDecodedSide ||
+        qint64(declared.width()) * declared.height() * 4 > kMaxDecodedBytes)
+        return QImage();
+    return reader.read();
+}
+
 } // namespace
 
 qint64 rawImageBytes(int format, int width, int height)
@@ -66,7 +87,7 @@ QImage decodeEngineImage(const EngineImage &image)
         return QImage();
     const uchar *bytes = image.data.constData();
     if (isFileFormat(image.format))
-        return QImage::fromData(bytes, available, kFileFormats[image.format - kFirstFileFormat]);
+        return decodeFile(bytes, available, kFileFormats[image.format - kFirstFileFormat]);
 
     const qint64 needed = rawImageBytes(image.format, image.width, image.height);
     if (needed < 0 || needed > available)

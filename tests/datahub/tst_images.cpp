@@ -128,6 +128,28 @@ private slots:
             << QByteArray(92, 'x') << 12 << 32 << 1 << 92 << QSize();
         QTest::newRow("RGB444 sized by its 12 bits") << QByteArray(60, 'x') << 14 << 8 << 5 << 60 << QSize();
         QTest::newRow("RGB444 at 16 bits") << QByteArray(80, 'x') << 14 << 8 << 5 << 80 << QSize(8, 5);
+
+        // A few bytes of SVG may declare any size; the picture is refused before the
+        // decoder allocates it.
+        const auto svg = [](int width, int height) {
+            return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                                  "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>")
+                .arg(width)
+                .arg(height)
+                .toLatin1();
+        };
+        const QByteArray small = svg(40, 30);
+        const QByteArray huge = svg(20000, 20000);
+        QTest::newRow("SVG") << small << 34 << 0 << 0 << small.size() << QSize(40, 30);
+        QTest::newRow("SVG of 20000 x 20000") << huge << 34 << 0 << 0 << huge.size() << QSize();
+        QTest::newRow("SVG at the side limit")
+            << svg(16384, 4) << 34 << 0 << 0 << svg(16384, 4).size() << QSize(16384, 4);
+        QTest::newRow("SVG one beyond the side limit")
+            << svg(16385, 4) << 34 << 0 << 0 << svg(16385, 4).size() << QSize();
+        QTest::newRow("SVG within the sides, beyond 256 MB")
+            << svg(10000, 10000) << 34 << 0 << 0 << svg(10000, 10000).size() << QSize();
+        // Bytes are decoded only as the format their code names.
+        QTest::newRow("SVG sent as a JPG") << small << 27 << 0 << 0 << small.size() << QSize();
     }
 
     void decodeEngineImage()
