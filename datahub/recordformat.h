@@ -30,8 +30,8 @@ QStringList parseHeader(const QByteArray &line);
 void appendValue(QByteArray &out, float value, int precision);
 
 // The values of a sample line (without its line ending): trimmed, split at ",", empty
-// parts kept, each field a number or 0 when it is not one. False, with `values`
-// emptied, for a blank line, which holds no sample.
+// parts kept, each field a finite number or 0 when it is not one. False, with
+// `values` emptied, for a blank line, which holds no sample.
 bool parseRow(const char *line, int length, QVector<float> &values);
 
 } // namespace RecordFormat

@@ -274,6 +274,9 @@ private slots:
         QTest::newRow("fields that are not numbers")
             << QByteArray("x,y\r\n1,abc\r\n+2, 3 \r\n1e2,\r\n") << QStringList{"x", "y"}
             << QStringList{"x", "y"} << "1,0;2,3;100,0";
+        QTest::newRow("non-finite fields are not numbers")
+            << QByteArray("x,y,z\r\nInf,1,infinity\r\nNaN,nan(12),-nan\r\n1e39,-1e39,-inf\r\n+inf,2,3\r\n")
+            << QStringList{"x", "y", "z"} << QStringList{"x", "y", "z"} << "0,1,0;0,0,0;0,0,0;0,2,3";
         QTest::newRow("rows of another width are dropped")
             << QByteArray("x,y\r\n1,2\r\n7,8,9\r\n5\r\n3,4\r\n") << QStringList{"x", "y"}
             << QStringList{"x", "y"} << "1,2;3,4";
