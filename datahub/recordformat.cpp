@@ -125,7 +125,7 @@ void appendValue(QByteArray &out, float value, int precision)
         *to++ = char(c.unicode());
 }
 
-bool parseRow(const char *line, int length, QVector<float> &values)
+bool parseRow(const char *line, int length, int maxFields, QVector<float> &values)
 {
     values.clear();
     const char *begin = line;
@@ -137,6 +137,10 @@ bool parseRow(const char *line, int length, QVector<float> &values)
     if (begin == end)
         return false;
     for (const char *field = begin;;) {
+        if (values.size() == maxFields) {
+            values.clear();
+            return false;
+        }
         const char *comma = std::find(field, end, ',');
         values.append(parseField(field, comma));
         if (comma == end)
