@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -45,6 +46,37 @@ void setGreyPalette(QImage &image)
     image.setColorTable(table);
 }
 
+// The canvas Qt's GIF reader allocates for the first frame: the header's screen, or,
+// where the screen is missing or over ten times that frame, the frame's extent from
+// the origin. Taken as the larger of both, so it never undercounts; invalid when no
+// frame follows. The reader's own size() reports only the screen.
+QSize gifCanvas(const uchar *bytes, int size)
+{
+    const auto word = [bytes](int at) { return int(bytes[at]) | int(bytes[at + 1]) << 8; };
+    if (size < 13)
+        return QSize();
+    int at = 13;
+    if (bytes[10] & 0x80)
+        at += 3 * (2 << (bytes[10] & 7)); // the global colour table
+    while (at < size) {
+        const uchar kind = bytes[at++];
+        if (kind == 0x2C) {
+            if (at + 8 > size)
+                return QSize();
+            return QSize(std::max(word(6), word(at) + word(at + 4)),
+                         std::max(word(8), word(at + 2) + word(at + 6)));
+        }
+        // Anything but an extension before the first frame ends the picture.
+        if (kind != 0x21 || at >= size)
+            return QSize();
+        ++at; // its label, then sub-blocks up to an empty one
+        while (at < size && bytes[at] != 0)
+            at += bytes[at] + 1;
+        ++at;
+    }
+    return QSize();
+}
+
 // Decodes only with the format the code names, so bytes sent as a JPG never reach
 // another installed image plug-in, and only after the file's declared size is within
 // the limits: the decoders allocate the whole picture before reading a pixel.
@@ -55,7 +87,12 @@ QImage decodeFile(const uchar *bytes, int size, const char *format)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize declared = reader.size();
+    // A handler reads on past a signature it does not know; such bytes are no picture.
+    if (!reader.canRead())
+        return QImage();
+    QSize declared = reader.size();
+    if (std::strcmp(format, "GIF") == 0)
+        declared = gifCanvas(bytes, size).expandedTo(declared);
     if (!declared.isValid() || declared.isEmpty() || declared.width() > kMaxDecodedSide ||
         declared.height() > kMaxDecodedSide ||
         qint64(declared.width()) * declared.height() * 4 > kMaxDecodedBytes)

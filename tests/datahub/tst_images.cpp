@@ -148,6 +148,24 @@ private slots:
             << svg(16385, 4) << 34 << 0 << 0 << svg(16385, 4).size() << QSize();
         QTest::newRow("SVG within the sides, beyond 256 MB")
             << svg(10000, 10000) << 34 << 0 << 0 << svg(10000, 10000).size() << QSize();
+        // Qt's GIF reader sizes its canvas by the first frame where the screen is
+        // missing: a screen of 0 x 0 and a frame of 10000 x 10000 at x = 60000.
+        const auto gif = [](quint16 screen, quint16 left, quint16 side) {
+            const auto le = [](quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
+            return "GIF89a" + le(screen) + le(screen) + QByteArray("\x80\0\0\0\0\0\xFF\xFF\xFF,", 10) +
+                   le(left) + le(0) + le(side) + le(side) + QByteArray("\0\x02\x02\x44\x01\0;", 7);
+        };
+        QTest::newRow("GIF") << gif(1, 0, 1) << 26 << 0 << 0 << gif(1, 0, 1).size() << QSize(1, 1);
+        QTest::newRow("GIF frame far outside its screen")
+            << gif(0, 60000, 10000) << 26 << 0 << 0 << gif(0, 60000, 10000).size() << QSize();
+        // Found by fuzzing: the reader's size() says 58 x 570, yet it decodes the
+        // 61242 x 570 screen.
+        const QByteArray understated("GIF89a\x3A\xEF\x3A\x02\x3A\x44\x3E\x2C\x3A\0\0\0\0\0\0\0\0\0\0"
+                                     "\xFE\xFF\xFF\x65\0\0\x02\0;;",
+                                     35);
+        QTest::newRow("GIF decoding larger than it declares")
+            << understated << 26 << 0 << 0 << understated.size() << QSize();
+        QTest::newRow("GIF without a frame") << gif(1, 0, 1).left(19) + ';' << 26 << 0 << 0 << 20 << QSize();
         // Bytes are decoded only as the format their code names.
         QTest::newRow("SVG sent as a JPG") << small << 27 << 0 << 0 << small.size() << QSize();
     }
