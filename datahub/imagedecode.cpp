@@ -48,8 +48,9 @@ void setGreyPalette(QImage &image)
 
 // The canvas Qt's GIF reader allocates for the first frame: the header's screen, or,
 // where the screen is missing or over ten times that frame, the frame's extent from
-// the origin. Taken as the larger of both, so it never undercounts; invalid when no
-// frame follows. The reader's own size() reports only the screen.
+// the origin. Taken as the larger of both, so it never undercounts; invalid when the
+// blocks, walked as Qt walks them, reach no frame. The reader's own size() can report
+// less than it then allocates.
 QSize gifCanvas(const uchar *bytes, int size)
 {
     const auto word = [bytes](int at) { return int(bytes[at]) | int(bytes[at + 1]) << 8; };
@@ -69,7 +70,11 @@ QSize gifCanvas(const uchar *bytes, int size)
         // Anything but an extension before the first frame ends the picture.
         if (kind != 0x21 || at >= size)
             return QSize();
-        ++at; // its label, then sub-blocks up to an empty one
+        const uchar label = bytes[at++];
+        // Qt takes the first sub-block of a control or application extension whole,
+        // even an empty one, and then skips sub-blocks up to an empty one as for all.
+        if ((label == 0xF9 || label == 0xFF) && at < size)
+            at += bytes[at] + 1;
         while (at < size && bytes[at] != 0)
             at += bytes[at] + 1;
         ++at;
@@ -91,8 +96,12 @@ QImage decodeFile(const uchar *bytes, int size, const char *format)
     if (!reader.canRead())
         return QImage();
     QSize declared = reader.size();
-    if (std::strcmp(format, "GIF") == 0)
-        declared = gifCanvas(bytes, size).expandedTo(declared);
+    if (std::strcmp(format, "GIF") == 0) {
+        const QSize canvas = gifCanvas(bytes, size);
+        if (!canvas.isValid())
+            return QImage();
+        declared = canvas.expandedTo(declared);
+    }
     if (!declared.isValid() || declared.isEmpty() || declared.width() > kMaxDecodedSide ||
         declared.height() > kMaxDecodedSide ||
         qint64(declared.width()) * declared.height() * 4 > kMaxDecodedBytes)

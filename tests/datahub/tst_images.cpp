@@ -165,6 +165,13 @@ private slots:
                                      35);
         QTest::newRow("GIF decoding larger than it declares")
             << understated << 26 << 0 << 0 << understated.size() << QSize();
+        // Found by fuzzing: an empty control extension, after which Qt reads one more
+        // sub-block size, hides a frame that makes the canvas 65281 x 260.
+        const QByteArray emptyExtension("GIF89a\x01\xFF\0\0\x01\xFF\x80!\xF9\0\0,\0\0\x04\x01@\0\0\0,"
+                                        "\0\0\0\0\0\0\0\0\0\0\0\0\x1A",
+                                        40);
+        QTest::newRow("GIF frame behind an empty extension")
+            << emptyExtension << 26 << 0 << 0 << emptyExtension.size() << QSize();
         QTest::newRow("GIF without a frame") << gif(1, 0, 1).left(19) + ';' << 26 << 0 << 0 << 20 << QSize();
         // Bytes are decoded only as the format their code names.
         QTest::newRow("SVG sent as a JPG") << small << 27 << 0 << 0 << small.size() << QSize();
