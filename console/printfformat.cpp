@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -58,14 +59,21 @@ long long truncatedToInt64(double value)
     return static_cast<long long>(std::trunc(value));
 }
 
+// Whether `c` is one of the ASCII letters of `set`. Only ASCII counts: the low byte of
+// a character such as "乤" (U+4E64) would otherwise pass for "d".
+bool isOneOf(QChar c, const char *set)
+{
+    return c.unicode() < 128 && c.unicode() != 0 && std::strchr(set, char(c.unicode()));
+}
+
 bool isFloatConversion(QChar c)
 {
-    return QByteArrayLiteral("fFeEgGaA").contains(char(c.unicode()));
+    return isOneOf(c, "fFeEgGaA");
 }
 
 bool isIntConversion(QChar c)
 {
-    return QByteArrayLiteral("diuoxX").contains(char(c.unicode()));
+    return isOneOf(c, "diuoxX");
 }
 
 // Reads a run of decimal digits, giving -1 when it exceeds kMaxFieldWidth.
@@ -105,7 +113,7 @@ QString format(const QString &format, const QVector<double> &values)
         }
 
         QByteArray directive("%");
-        while (pos < format.size() && QByteArrayLiteral("-+ #0").contains(char(format.at(pos).unicode()))) {
+        while (pos < format.size() && isOneOf(format.at(pos), "-+ #0")) {
             directive += char(format.at(pos).unicode());
             ++pos;
         }
@@ -121,7 +129,7 @@ QString format(const QString &format, const QVector<double> &values)
                 valid = false;
             directive += '.' + format.midRef(precisionStart, pos - precisionStart).toLatin1();
         }
-        while (pos < format.size() && QByteArrayLiteral("hlLjztq").contains(char(format.at(pos).unicode())))
+        while (pos < format.size() && isOneOf(format.at(pos), "hlLjztq"))
             ++pos;
         if (pos >= format.size()) {
             out += format.midRef(percent);

@@ -194,8 +194,9 @@ void DataHub::loadRecord(const QString &filename, int maxSize, bool report)
         widths.clear();
         while (int(widths.size()) < kLoadBatch && (more = reader.readLine(line, &cut))) {
             // Blank lines hold no sample, and twenty of them in a row must not turn
-            // the store into one channel of zeros; an over-long line is no sample.
-            if (cut || !RecordFormat::parseRow(line.constData(), line.size(), row))
+            // the store into one channel of zeros; an over-long line is no sample,
+            // and a row wider than the store takes would only be buffered to be dropped.
+            if (cut || !RecordFormat::parseRow(line.constData(), line.size(), kMaxChannels, row))
                 continue;
             widths.push_back(row.size());
             values.insert(values.end(), row.cbegin(), row.cend());

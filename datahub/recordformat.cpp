@@ -69,11 +69,13 @@ float parseField(const char *begin, const char *end)
     // gets Qt's own parser, so the accepted syntax is QByteArray::toDouble's.
     double value = 0.0;
     const std::from_chars_result result = std::from_chars(begin, end, value);
-    if (result.ec == std::errc() && result.ptr == end)
-        return float(value);
-    bool ok = false;
-    value = QByteArray::fromRawData(begin, int(end - begin)).toDouble(&ok);
-    return ok ? float(value) : 0.0f;
+    bool ok = result.ec == std::errc() && result.ptr == end;
+    if (!ok)
+        value = QByteArray::fromRawData(begin, int(end - begin)).toDouble(&ok);
+    // from_chars reads "inf" and "nan(12)", and a finite double may still overflow a
+    // float; an infinite or NaN sample would only spoil the scaling and the axes.
+    const float narrowed = float(value);
+    return ok && std::isfinite(narrowed) ? narrowed : 0.0f;
 }
 
 } // namespace
@@ -123,7 +125,7 @@ void appendValue(QByteArray &out, float value, int precision)
         *to++ = char(c.unicode());
 }
 
-bool parseRow(const char *line, int length, QVector<float> &values)
+bool parseRow(const char *line, int length, int maxFields, QVector<float> &values)
 {
     values.clear();
     const char *begin = line;
@@ -135,6 +137,10 @@ bool parseRow(const char *line, int length, QVector<float> &values)
     if (begin == end)
         return false;
     for (const char *field = begin;;) {
+        if (values.size() == maxFields) {
+            values.clear();
+            return false;
+        }
         const char *comma = std::find(field, end, ',');
         values.append(parseField(field, comma));
         if (comma == end)

@@ -30,8 +30,9 @@ QStringList parseHeader(const QByteArray &line);
 void appendValue(QByteArray &out, float value, int precision);
 
 // The values of a sample line (without its line ending): trimmed, split at ",", empty
-// parts kept, each field a number or 0 when it is not one. False, with `values`
-// emptied, for a blank line, which holds no sample.
-bool parseRow(const char *line, int length, QVector<float> &values);
+// parts kept, each field a finite number or 0 when it is not one. False, with
+// `values` emptied, for a blank line, which holds no sample, and for a line of more
+// than `maxFields` fields, which is given up at the first field too many.
+bool parseRow(const char *line, int length, int maxFields, QVector<float> &values);
 
 } // namespace RecordFormat

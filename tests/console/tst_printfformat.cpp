@@ -54,6 +54,11 @@ private slots:
         QTest::newRow("unknown conversion") << "%q %k %5%" << QVector<double>{1} << "%q %k %5%";
         QTest::newRow("huge width") << "%99999999999f|%.5000f" << QVector<double>{1, 2}
                                     << "%99999999999f|%.5000f";
+        // Characters whose low byte is a conversion ("f", "d"), a flag ("-") or a
+        // length letter ("l") are no such thing.
+        QTest::newRow("non-Latin letters after the percent")
+            << QString::fromUtf8("%Ŧ %乤 %ĭ5d %Ŭd %d") << QVector<double>{1.5, 2}
+            << QString::fromUtf8("%Ŧ %乤 %ĭ5d %Ŭd 1");
         QTest::newRow("trailing percent") << "abc%" << QVector<double>{1} << "abc%";
         QTest::newRow("unfinished conversion") << "abc%-08.2" << QVector<double>{1} << "abc%-08.2";
     }

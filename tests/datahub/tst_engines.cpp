@@ -59,7 +59,7 @@ QByteArray mixedStream(const QString &engine, unsigned seed)
         } else if (engine == "DureRidiv") {
             if (kind == 1)
                 stream += "image:" + QByteArray::number(below(3)) + ',' + QByteArray::number(below(9) + 1) +
-                          ",1,1,27\n" + QByteArray(8, '\n');
+                          ",1,1,27\n\xFF\xD8" + QByteArray(6, '\n');
             else
                 stream += "s:" + QByteArray::number(below(2000) - 1000) + ",1e" +
                           QByteArray::number(below(90)) + (below(4) ? "\r\n" : "\n");
@@ -198,10 +198,10 @@ void tst_Engines::dureRidiv_data()
            {{raw("\xff\xd8\n\x00\r\n"), 27, 30, 40}});
     addRow("imageOnLaterChannelReplacesLatest",
            Stream()
-               .image("image: 2 ,2,0,0,28\r\n", "P1")
-               .image("image:2,3,0,0,28\n", "P22")
+               .image("image: 2 ,2,0,0,29\r\n", "P1")
+               .image("image:2,3,0,0,29\n", "P22")
                .image("image:0,1,1,1,24\n", "g"),
-           {{"g", 24, 1, 1}, {}, {"P22", 28, 0, 0}});
+           {{"g", 24, 1, 1}, {}, {"P22", 29, 0, 0}});
     addRow("refusedAnnouncementsAreText", Stream()
                                               .text("image:0,16777217,30,40,27\n")
                                               .text("image:16,4,30,40,27\n")
@@ -211,9 +211,38 @@ void tst_Engines::dureRidiv_data()
                                               .text("image:0,4,65536,40,27\n")
                                               .text("image:-1,4,30,40,27\n")
                                               .wave("a:1\n", {1}));
-    addRow("imagePayloadHeld", Stream().wave("a:1\n", {1}).held("image:0,10,30,40,27\n12345"));
-    const QByteArray largest(16 * 1024 * 1024, 'j');
+    addRow("imagePayloadHeld", Stream().wave("a:1\n", {1}).held("image:0,10,30,40,27\n\xFF\xD8" "345"));
+    addRow("signatureHeld", Stream().wave("a:1\n", {1}).held("image:0,100,0,0,28\n\x89PN"));
+    addRow("formatsWithoutSignatureTakeAnyBytes",
+           Stream()
+               .image("image:0,3,0,0,34\n", "abc")
+               .image("image:1,2,0,0,32\n", "\n\n")
+               .image("image:2,4,0,0,30\n", "P6\n1")
+               .wave("a:1\n", {1}),
+           {{"abc", 34, 0, 0}, {"\n\n", 32, 0, 0}, {"P6\n1", 30, 0, 0}});
+    // A line that announces a picture whose bytes cannot follow is text, and the
+    // samples after it are decoded instead of being taken for its payload.
+    addRow("payloadThatCannotBeThePictureIsText", Stream()
+                                                      .text("image:0,16777216,0,0,27\n")
+                                                      .wave("a:1\n", {1})
+                                                      .text("image:0,40,0,0,28\n")
+                                                      .text("\x89PNG\r\n\x1B\n")
+                                                      .text("image:0,1,0,0,25\n")
+                                                      .text("B\n")
+                                                      .text("image:0,9,2,1,24\n")
+                                                      .text("image:0,4,0,5,24\n")
+                                                      .wave("a:2\n", {2}));
+    QByteArray largest(16 * 1024 * 1024, 'j');
+    largest[0] = '\xFF';
+    largest[1] = '\xD8';
     addRow("largestImage", Stream().image("image:0,16777216,30,40,27\n", largest), {{largest, 27, 30, 40}});
+
+    // A payload that starts as the picture's format does is taken whole, sample lines
+    // or not; decoding resumes after its bytes.
+    QByteArray blinded = "\xFF\xD8" + QByteArray("a:1\n").repeated(1000);
+    blinded += QByteArray(16 * 1024 * 1024 - blinded.size(), 'j');
+    addRow("announcementTakesWhatFollows",
+           Stream().image("image:0,16777216,0,0,27\n", blinded).wave("a:2\n", {2}), {{blinded, 27, 0, 0}});
 
     QByteArray channels256 = "c:0";
     for (int i = 1; i < 256; ++i)

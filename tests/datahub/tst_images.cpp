@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -117,6 +118,63 @@ private slots:
         QTest::newRow("empty entry") << QByteArray() << 24 << 4 << 2 << 0 << QSize();
         QTest::newRow("Indexed8 without palette") << eight << 3 << 4 << 2 << 8 << QSize(4, 2);
         QTest::newRow("Mono") << eight.left(8) << 1 << 5 << 2 << 8 << QSize(5, 2);
+
+        // Formats whose channel bits QImage stores in wider pixels: a record sized by
+        // the channel bits is short, and copying it read past the engine's buffer.
+        QTest::newRow("RGB666 sized by its 18 bits") << QByteArray(100, 'x') << 9 << 8 << 5 << 100 << QSize();
+        QTest::newRow("RGB666 at 24 bits") << QByteArray(120, 'x') << 9 << 8 << 5 << 120 << QSize(8, 5);
+        QTest::newRow("RGB555 sized by its 15 bits") << QByteArray(60, 'x') << 11 << 32 << 1 << 60 << QSize();
+        QTest::newRow("ARGB8555 sized by its 23 bits")
+            << QByteArray(92, 'x') << 12 << 32 << 1 << 92 << QSize();
+        QTest::newRow("RGB444 sized by its 12 bits") << QByteArray(60, 'x') << 14 << 8 << 5 << 60 << QSize();
+        QTest::newRow("RGB444 at 16 bits") << QByteArray(80, 'x') << 14 << 8 << 5 << 80 << QSize(8, 5);
+
+        // A few bytes of SVG may declare any size; the picture is refused before the
+        // decoder allocates it.
+        const auto svg = [](int width, int height) {
+            return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                                  "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>")
+                .arg(width)
+                .arg(height)
+                .toLatin1();
+        };
+        const QByteArray small = svg(40, 30);
+        const QByteArray huge = svg(20000, 20000);
+        QTest::newRow("SVG") << small << 34 << 0 << 0 << small.size() << QSize(40, 30);
+        QTest::newRow("SVG of 20000 x 20000") << huge << 34 << 0 << 0 << huge.size() << QSize();
+        QTest::newRow("SVG at the side limit")
+            << svg(16384, 4) << 34 << 0 << 0 << svg(16384, 4).size() << QSize(16384, 4);
+        QTest::newRow("SVG one beyond the side limit")
+            << svg(16385, 4) << 34 << 0 << 0 << svg(16385, 4).size() << QSize();
+        QTest::newRow("SVG within the sides, beyond 256 MB")
+            << svg(10000, 10000) << 34 << 0 << 0 << svg(10000, 10000).size() << QSize();
+        // Qt's GIF reader sizes its canvas by the first frame where the screen is
+        // missing: a screen of 0 x 0 and a frame of 10000 x 10000 at x = 60000.
+        const auto gif = [](quint16 screen, quint16 left, quint16 side) {
+            const auto le = [](quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
+            return "GIF89a" + le(screen) + le(screen) + QByteArray("\x80\0\0\0\0\0\xFF\xFF\xFF,", 10) +
+                   le(left) + le(0) + le(side) + le(side) + QByteArray("\0\x02\x02\x44\x01\0;", 7);
+        };
+        QTest::newRow("GIF") << gif(1, 0, 1) << 26 << 0 << 0 << gif(1, 0, 1).size() << QSize(1, 1);
+        QTest::newRow("GIF frame far outside its screen")
+            << gif(0, 60000, 10000) << 26 << 0 << 0 << gif(0, 60000, 10000).size() << QSize();
+        // Found by fuzzing: the reader's size() says 58 x 570, yet it decodes the
+        // 61242 x 570 screen.
+        const QByteArray understated("GIF89a\x3A\xEF\x3A\x02\x3A\x44\x3E\x2C\x3A\0\0\0\0\0\0\0\0\0\0"
+                                     "\xFE\xFF\xFF\x65\0\0\x02\0;;",
+                                     35);
+        QTest::newRow("GIF decoding larger than it declares")
+            << understated << 26 << 0 << 0 << understated.size() << QSize();
+        // Found by fuzzing: an empty control extension, after which Qt reads one more
+        // sub-block size, hides a frame that makes the canvas 65281 x 260.
+        const QByteArray emptyExtension("GIF89a\x01\xFF\0\0\x01\xFF\x80!\xF9\0\0,\0\0\x04\x01@\0\0\0,"
+                                        "\0\0\0\0\0\0\0\0\0\0\0\0\x1A",
+                                        40);
+        QTest::newRow("GIF frame behind an empty extension")
+            << emptyExtension << 26 << 0 << 0 << emptyExtension.size() << QSize();
+        QTest::newRow("GIF without a frame") << gif(1, 0, 1).left(19) + ';' << 26 << 0 << 0 << 20 << QSize();
+        // Bytes are decoded only as the format their code names.
+        QTest::newRow("SVG sent as a JPG") << small << 27 << 0 << 0 << small.size() << QSize();
     }
 
     void decodeEngineImage()
@@ -138,6 +196,28 @@ private slots:
         QCOMPARE(image, before);
         // Converting and showing every raw format must work, palette or not.
         QVERIFY(!QPixmap::fromImage(image).isNull());
+    }
+
+    void rawImageBytes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("Mono rows padded to 32 bits") << 1 << 33 << 2 << qint64(16);
+        QTest::newRow("RGB666 in 24 bits") << 9 << 8 << 5 << qint64(120);
+        QTest::newRow("Mono of INT_MAX x INT_MAX") << 1 << INT_MAX << INT_MAX << qint64(268435456) * INT_MAX;
+        QTest::newRow("ARGB32 of INT_MAX x INT_MAX overflows") << 5 << INT_MAX << INT_MAX << qint64(-1);
+        QTest::newRow("RGB888 of INT_MAX x INT_MAX overflows") << 13 << INT_MAX << INT_MAX << qint64(-1);
+    }
+
+    void rawImageBytes()
+    {
+        QFETCH(int, format);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(qint64, bytes);
+        QCOMPARE(::rawImageBytes(format, width, height), bytes);
     }
 
     void grayscaleTakesItsBytesRowByRow()
@@ -167,12 +247,15 @@ private slots:
         feed(imageFrame(picture(3), 27, 4, 2));
         feed(imageFrame(QByteArray("\x00\x40\x80\xFF\x10\x20\x30\x40", 8), 24, 4, 2, 1));
         feed(imageFrame(QByteArray(8, 'x'), 4, 1000, 1000, 2));
-        QCOMPARE(hub.image_count(), 3);
+        // An 8 x 5 RGB666 record of 100 bytes: 20 bytes short of what QImage reads.
+        feed(imageFrame(QByteArray(100, 'x'), 9, 8, 5, 3));
+        QCOMPARE(hub.image_count(), 4);
         QVERIFY(samePixels(hub.image(0), QImage::fromData(picture(3), "JPG")));
         QCOMPARE(hub.image(1).size(), QSize(4, 2));
         QCOMPARE(qGray(hub.image(1).pixel(3, 0)), 0xFF);
         QVERIFY(samePixels(hub.image(2), placeholder()));
         QVERIFY(samePixels(hub.image(3), placeholder()));
+        QVERIFY(samePixels(hub.image(4), placeholder()));
         QVERIFY(samePixels(hub.image(-1), placeholder()));
     }
 

@@ -274,6 +274,13 @@ private slots:
         QTest::newRow("fields that are not numbers")
             << QByteArray("x,y\r\n1,abc\r\n+2, 3 \r\n1e2,\r\n") << QStringList{"x", "y"}
             << QStringList{"x", "y"} << "1,0;2,3;100,0";
+        QTest::newRow("non-finite fields are not numbers")
+            << QByteArray("x,y,z\r\nInf,1,infinity\r\nNaN,nan(12),-nan\r\n1e39,-1e39,-inf\r\n+inf,2,3\r\n")
+            << QStringList{"x", "y", "z"} << QStringList{"x", "y", "z"} << "0,1,0;0,0,0;0,0,0;0,2,3";
+        QTest::newRow("rows wider than the store are dropped")
+            << QByteArray("x\r\n") + QByteArray("5,").repeated(DataHub::kMaxChannels) + "5\r\n1\r\n" +
+                   QByteArray(1 << 16, ',') + "\r\n2\r\n"
+            << QStringList{"x"} << QStringList{"x"} << "1;2";
         QTest::newRow("rows of another width are dropped")
             << QByteArray("x,y\r\n1,2\r\n7,8,9\r\n5\r\n3,4\r\n") << QStringList{"x", "y"}
             << QStringList{"x", "y"} << "1,2;3,4";
@@ -315,6 +322,27 @@ private slots:
         QCOMPARE(dump(hub), samples);
         QCOMPARE(reports.loads, QList<QStringList>{loadedNames});
         QCOMPARE(reports.lines, QStringList{loaded(hub.effective_size())});
+    }
+
+    // A row is given up at its first field too many, however long the line, so a file
+    // of comma-only lines costs no buffered values.
+    void parseRowStopsAtTheFieldLimit_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("fields"); // -1: no sample
+        QTest::newRow("at the limit") << QByteArray(255, ',') << 256;
+        QTest::newRow("one beyond") << QByteArray(256, ',') << -1;
+        QTest::newRow("a megabyte of commas") << QByteArray(RecordFormat::kMaxLineBytes, ',') << -1;
+    }
+
+    void parseRowStopsAtTheFieldLimit()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, fields);
+        QVector<float> values{1, 2, 3};
+        QCOMPARE(RecordFormat::parseRow(line.constData(), line.size(), 256, values), fields >= 0);
+        QCOMPARE(values.size(), std::max(fields, 0));
+        QVERIFY(values.capacity() < 1024);
     }
 
     void binaryFileLoadsHarmlessly()

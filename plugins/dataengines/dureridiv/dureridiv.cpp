@@ -91,6 +91,49 @@ bool parseImageHeader(const char *p, const char *end, ImageHeader &header)
 const char kImageTag[] = "image:";
 constexpr int kImageTagLength = sizeof(kImageTag) - 1;
 
+enum class Payload
+{
+    Fits,
+    Wrong,
+    Unknown
+};
+
+struct Signature
+{
+    quint32 format;
+    const char *bytes;
+    int length;
+};
+
+// Qt reads any of the six Netpbm kinds ("P1" to "P6") whichever of PBM, PGM and PPM
+// is named, so those three only need the "P".
+const Signature kSignatures[] = {
+    {25, "BM", 2}, {26, "GIF8", 4}, {27, "\xFF\xD8", 2}, {28, "\x89PNG\r\n\x1A\n", 8},
+    {29, "P", 1},  {30, "P", 1},    {31, "P", 1}};
+
+// Whether the bytes after an accepted announcement can be the picture it announces,
+// so that a corrupt line does not take the next 16 MiB of samples for its payload:
+// raw pixels take at most 4 bytes each, and an encoded file of a format with a fixed
+// signature starts with it. Unknown until the signature's bytes have arrived. XBM,
+// XPM and SVG are text that may begin with comments, so any bytes fit them.
+Payload checkPayload(const ImageHeader &header, const char *payload, int arrived)
+{
+    if (header.format < 25)
+        return quint64(header.size) <= quint64(header.width) * header.height * 4 ? Payload::Fits
+                                                                                 : Payload::Wrong;
+    for (const Signature &signature : kSignatures) {
+        if (signature.format != header.format)
+            continue;
+        if (int(header.size) < signature.length)
+            return Payload::Wrong;
+        if (arrived < signature.length)
+            return Payload::Unknown;
+        return std::memcmp(payload, signature.bytes, size_t(signature.length)) == 0 ? Payload::Fits
+                                                                                    : Payload::Wrong;
+    }
+    return Payload::Fits;
+}
+
 } // namespace
 
 int DureRidiv::ProcessData(const char *data, int size)
@@ -122,9 +165,15 @@ int DureRidiv::ProcessData(const char *data, int size)
 
         if (contentEnd - pos >= kImageTagLength && std::memcmp(data + pos, kImageTag, kImageTagLength) == 0) {
             ImageHeader header;
-            if (parseImageHeader(data + pos + kImageTagLength, data + contentEnd, header)) {
+            const int arrived = size - (lineEnd + 1);
+            Payload check = Payload::Wrong;
+            if (parseImageHeader(data + pos + kImageTagLength, data + contentEnd, header))
+                check = checkPayload(header, data + lineEnd + 1, arrived);
+            if (check == Payload::Unknown)
+                break; // the signature is still on its way
+            if (check == Payload::Fits) {
                 const int payload = int(header.size);
-                if (size - (lineEnd + 1) < payload)
+                if (arrived < payload)
                     break; // the payload is still on its way
                 const int end = lineEnd + payload;
                 frame_list_.addImage(pos, end, payload);
@@ -133,7 +182,8 @@ int DureRidiv::ProcessData(const char *data, int size)
                 pos = end + 1;
                 continue;
             }
-            // An announcement we refuse is text; its payload, if any, follows as text.
+            // An announcement we refuse is text, and so is a payload that cannot be
+            // the picture: decoding goes on right after the line.
         } else if (addSample(data, pos, contentEnd, lineEnd)) {
             pos = lineEnd + 1;
             continue;

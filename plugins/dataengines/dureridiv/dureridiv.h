@@ -10,8 +10,10 @@
 
 // Text protocol: one sample per line, "name:1.5,-2e-3,nan\r\n" (name and colon
 // optional, "\n" or "\r\n" ends it), and images announced by a line
-// "image:<channel>,<size>,<width>,<height>,<format>\n" followed by <size> bytes.
-// Every other line is text.
+// "image:<channel>,<size>,<width>,<height>,<format>\n" followed by <size> bytes
+// that could be that picture (see checkPayload); a line whose bytes could not be is
+// text, so a corrupt announcement does not swallow the samples after it. Every other
+// line is text.
 class DureRidiv : public QObject, public DataEngineInterface
 {
     Q_OBJECT
