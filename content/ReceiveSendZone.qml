@@ -327,6 +327,7 @@ Rectangle {
                     onToggled: zone.show_time = checked
                 }
                 ToggleChip {
+                    objectName: "consoleHexChip"
                     text: "HEX"
                     tip: qsTr("以十六进制显示收发数据")
                     checked: zone.hex_on
