@@ -58,6 +58,7 @@ Rectangle {
             persistentSelection: true
             wrapMode: TextEdit.WrapAnywhere
             textFormat: TextEdit.PlainText
+            renderType: Text.NativeRendering
             font.family: myapp.mono_font
             font.pixelSize: Theme.fontSize
             color: Theme.text
