@@ -207,7 +207,9 @@ void TextBuffer::AppendText(const QByteArray &data, const QDateTime &time, bool 
     const bool stamped = if_show_time_;
     const QTime clock = stamped ? time.time() : QTime();
 
-    std::lock_guard<std::mutex> lock(mutex_);
+    // Under a flood this runs pass after pass: the console's reader gets its turn.
+    mutex_.lockAfterWaiters();
+    Guard lock(mutex_, std::adopt_lock);
     const char *bytes = data.constData();
     const int size = data.size();
     int used = 0;
@@ -246,7 +248,7 @@ void TextBuffer::AppendSentText(const QByteArray &data, bool is_message)
     const bool stamped = if_show_time_;
     const QTime now = stamped ? QTime::currentTime() : QTime();
 
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     turnPages();
     QString text = codec_->toUnicode(data);
     QString prefix;
@@ -281,7 +283,7 @@ void TextBuffer::AppendErrorText(const QByteArray &text)
     const QTime now = stamped ? QTime::currentTime() : QTime();
     QString decoded = QString::fromUtf8(text.constData(), int(qstrnlen(text.constData(), uint(text.size()))));
 
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     turnPages();
     QString prefix;
     if (stamped) {
@@ -320,7 +322,7 @@ QString TextBuffer::text()
 {
     QString shown;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
         pages_shown_ = 1;
         updated_ = false;
         QString pages;
@@ -345,7 +347,7 @@ bool TextBuffer::all_text()
     QString older;
     bool rebuild = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
         const QVector<QString> &ring = shownRing();
         const int count = ring.size();
         if (pages_shown_ >= count - 1)
@@ -405,7 +407,7 @@ bool TextBuffer::checkEncoder(const QString &encoder) const
 
 void TextBuffer::clear()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     updated_ = true;
     for (QString &page : text_pages_)
         page = QString();
@@ -423,7 +425,7 @@ void TextBuffer::set_if_show_hex(bool value)
 
 QString TextBuffer::encoder() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     return encoder_;
 }
 
@@ -431,7 +433,7 @@ void TextBuffer::set_encoder(const QString &encoder)
 {
     QTextCodec *codec = HexText::codecOrUtf8(encoder);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
         encoder_ = encoder;
         codec_ = codec;
         resetConverter();
@@ -441,7 +443,7 @@ void TextBuffer::set_encoder(const QString &encoder)
 
 int TextBuffer::list_size() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     return text_pages_.size();
 }
 
@@ -449,7 +451,7 @@ void TextBuffer::set_list_size(int size)
 {
     const int count = qBound(2, size, kMaxListSize);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
         const int kept = qMin(text_pages_.size(), count);
         const auto relaid = [count, kept](const QVector<QString> &old, int current) {
             QVector<QString> ring(count);
@@ -475,7 +477,7 @@ void TextBuffer::set_doc(QQuickTextDocument *doc)
 
 QString TextBuffer::colourSetting(Colour which) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     switch (which) {
     case Colour::Time:
         return ansi_time_;
@@ -492,7 +494,7 @@ QString TextBuffer::colourSetting(Colour which) const
 void TextBuffer::setColourSetting(Colour which, const QString &value)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
         QString *const settings[] = {&ansi_time_, &ansi_rx_, &ansi_tx_, &ansi_err_};
         *settings[int(which)] = value;
         rebuildOpeners();
@@ -555,7 +557,7 @@ void TextBuffer::set_ansi_err(const QString &value)
 
 int TextBuffer::max_size() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     return max_size_;
 }
 
@@ -569,7 +571,7 @@ void TextBuffer::storeMaxSize(qint64 size)
 {
     const qint64 bounded = qBound<qint64>(0, size, kMaxPageSize);
     const int rounded = int(qMin<qint64>(bounded / 512 * 512 + 512, kMaxPageSize));
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     max_size_ = rounded;
 }
 

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include "handovermutex.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -142,7 +144,8 @@ private:
     QTextDocument *document() const;
     void render(const QString &text, QTextCursor::MoveOperation moveOperation);
 
-    mutable std::mutex mutex_;
+    using Guard = std::lock_guard<HandOverMutex<std::mutex>>;
+    mutable HandOverMutex<std::mutex> mutex_;
     QVector<QString> text_pages_;
     QVector<QString> hex_pages_;
     int text_index_ = 0;

@@ -82,7 +82,9 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
     bool startBatch = false;
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        // A flood runs pass after pass on the I/O thread: the display gets its turn.
+        mutex_.lockAfterWaiters();
+        Lock lock(mutex_, std::adopt_lock);
         if (!data_engine_loader_.currentEngine())
             return;
         appendRaw(data, len);

@@ -2,6 +2,7 @@
 
 #include "channelsetting.h"
 #include "dataengineloader.h"
+#include "handovermutex.h"
 #include "outbuffer.h"
 #include "ringstore.h"
 #include "textbuffer.h"
@@ -245,7 +246,8 @@ signals:
     void use_instance_changed();
 
 private:
-    using Lock = std::lock_guard<std::recursive_mutex>;
+    using HubMutex = HandOverMutex<std::recursive_mutex>;
+    using Lock = std::lock_guard<HubMutex>;
 
     // Signals a locked stretch owes, emitted once the lock is released.
     enum Pending : unsigned
@@ -283,7 +285,7 @@ private:
     static bool (*gl3_probe_)();
     static QVector<unsigned short> indices_;
 
-    mutable std::recursive_mutex mutex_;
+    mutable HubMutex mutex_;
     DataEngineLoader data_engine_loader_;
     TextBuffer text_buffer_;
     OutBuffer out_buffer_;
