@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 bool (*DataHub::gl3_probe_)() = nullptr;
 QVector<unsigned short> DataHub::indices_;
 
@@ -636,6 +640,12 @@ void DataHub::stop_paint()
 {
     update_timer_->stop();
     emit need_update();
+    // A flood leaves the allocator's arenas (one per thread that took part) holding
+    // the freed pages of its buffers; glibc keeps them unless asked, and the program
+    // would stay that size until it exits.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void DataHub::update_all()
