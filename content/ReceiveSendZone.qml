@@ -314,6 +314,7 @@ Rectangle {
                     onToggled: zone.show_image_packets = checked
                 }
                 ToggleChip {
+                    objectName: "consoleSentChip"
                     text: qsTr("显示已发送数据")
                     checked: zone.show_tx
                     onToggled: zone.show_tx = checked
