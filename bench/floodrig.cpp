@@ -3,6 +3,7 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -96,6 +97,13 @@ bool FloodRig::waitDone(int timeout_ms)
         timeout_ms);
     readPeerSummary();
     return done;
+}
+
+double FloodRig::closeFlood()
+{
+    // SIGTERM ends the peer's write loop but lets it report what it wrote.
+    peer_.terminate();
+    return waitDone(20000) ? seconds_ : 0;
 }
 
 void FloodRig::readPeerSummary()
@@ -205,4 +213,16 @@ double percentile(std::vector<double> values, double fraction)
     const size_t index = std::min(values.size() - 1, rank > 0 ? rank - 1 : 0);
     std::nth_element(values.begin(), values.begin() + long(index), values.end());
     return values[index];
+}
+
+qint64 FloodRig::anonymousBytes()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Anonymous:"))
+            return line.mid(10).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
 }

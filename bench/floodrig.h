@@ -43,6 +43,9 @@ public:
     bool flooding() const { return peer_.state() != QProcess::NotRunning; }
     // Waits for the peer to finish and the link to close; false on a timeout.
     bool waitDone(int timeout_ms);
+    // Stops the peer at once and waits for the link to close; gives the seconds the
+    // peer wrote for (0 on a timeout).
+    double closeFlood();
     // What the peer wrote, and for how long.
     qint64 bytesWritten() const { return written_; }
     double secondsWritten() const { return seconds_; }
@@ -58,6 +61,10 @@ public:
 
     // Resident set size of this process.
     static qint64 rssBytes();
+    // The part of it that is anonymous memory: the heap, thread arenas, textures of a
+    // software renderer; not the pages of mapped files (libraries, fonts), which the
+    // system shares and can drop.
+    static qint64 anonymousBytes();
 
 private:
     void readPeerSummary();

@@ -9,7 +9,9 @@
 // peer writes. The program runs with a HOME of its own; the baseline is its RSS after
 // start-up, before the first flood. Each flood prints a line per sample and a summary:
 // the rate, the peak RSS while the link was open, the RSS `--after` seconds after the
-// link closed, and the event-loop delay (median, 99th percentile, worst). With
+// link closed (with the anonymous part of each, sampled less often: memory that is
+// not the pages of mapped files), and the event-loop delay (median, 99th percentile,
+// worst). With
 // --check the exit status is 1 when a peak exceeds baseline + PEAK_MB or an
 // after-flood RSS exceeds baseline + RETURN_PERCENT %.
 
@@ -95,7 +97,8 @@ int main(int argc, char *argv[])
     }
     QTest::qWait(3000);
     const qint64 baseline = FloodRig::rssBytes();
-    std::printf("baseline rss=%.1f MiB\n", mib(baseline));
+    const qint64 baselineAnon = FloodRig::anonymousBytes();
+    std::printf("baseline rss=%.1f anon=%.1f MiB\n", mib(baseline), mib(baselineAnon));
     std::fflush(stdout);
 
     const int sample_ms = int(options.sample_s * 1000);
@@ -117,19 +120,26 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         qint64 peak = 0;
+        qint64 peakAnon = 0;
+        std::vector<double> recent;
         qint64 next_print = 0;
         while (rig.flooding() || rig.find("linkPanel")->property("connected").toBool()) {
             QTest::qWait(50);
             const qint64 rss = FloodRig::rssBytes();
             peak = std::max(peak, rss);
-            if (clock.elapsed() >= next_print) {
-                std::printf("  %s t=%.1f rss=%.1f MiB\n", qPrintable(spec), clock.elapsed() / 1000.0,
-                            mib(rss));
-                std::fflush(stdout);
-                next_print += sample_ms;
-            }
             const std::vector<double> taken = probe.take();
             delays.insert(delays.end(), taken.begin(), taken.end());
+            recent.insert(recent.end(), taken.begin(), taken.end());
+            if (clock.elapsed() >= next_print) {
+                const qint64 anon = FloodRig::anonymousBytes();
+                peakAnon = std::max(peakAnon, anon);
+                std::printf("  %s t=%.1f rss=%.1f anon=%.1f MiB delay p50=%.0f max=%.0f ms\n",
+                            qPrintable(spec), clock.elapsed() / 1000.0, mib(rss), mib(anon),
+                            percentile(recent, 0.5), percentile(recent, 1.0));
+                std::fflush(stdout);
+                recent.clear();
+                next_print += sample_ms;
+            }
             if (clock.elapsed() > qint64(flood.seconds * 1000) + 60000) {
                 std::fprintf(stderr, "%s: the link did not close after the flood\n", qPrintable(spec));
                 return 2;
@@ -138,11 +148,13 @@ int main(int argc, char *argv[])
         rig.waitDone(10000);
         QTest::qWait(int(options.after_s * 1000));
         const qint64 after = FloodRig::rssBytes();
+        const qint64 afterAnon = FloodRig::anonymousBytes();
         const double rate = rig.secondsWritten() > 0 ? mib(rig.bytesWritten()) / rig.secondsWritten() : 0;
-        std::printf("flood %s rate=%.1f MiB/s bytes=%lld baseline=%.1f peak=%.1f after=%.1f MiB "
-                    "delay p50=%.0f p99=%.0f max=%.0f ms\n",
+        std::printf("flood %s rate=%.1f MiB/s bytes=%lld rss baseline=%.1f peak=%.1f after=%.1f MiB "
+                    "(anon %.1f/%.1f/%.1f) delay p50=%.0f p99=%.0f max=%.0f ms\n",
                     qPrintable(spec), rate, rig.bytesWritten(), mib(baseline), mib(peak), mib(after),
-                    percentile(delays, 0.5), percentile(delays, 0.99), percentile(delays, 1.0));
+                    mib(baselineAnon), mib(peakAnon), mib(afterAnon), percentile(delays, 0.5),
+                    percentile(delays, 0.99), percentile(delays, 1.0));
         std::fflush(stdout);
         if (options.check) {
             within = within && peak <= baseline + qint64(options.peak_mb * kMiB) &&

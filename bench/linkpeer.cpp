@@ -13,7 +13,8 @@
 //                                 listens on 127.0.0.1, prints its port, accepts one
 //                                 client and writes STREAM to it as fast as it takes
 //                                 it for SECONDS or until BYTES are written (0: no
-//                                 limit), closes, prints "BYTES SECONDS" and exits.
+//                                 limit) or until SIGTERM, closes, prints
+//                                 "BYTES SECONDS" and exits.
 //                                 STREAM is random (bytes), dureridiv (sample
 //                                 lines), vuradadiz (binary frames) or kesatorin
 //                                 (coloured text lines).
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -166,8 +168,17 @@ std::vector<char> floodBlock(const std::string &stream)
     return block;
 }
 
+volatile std::sig_atomic_t stopFlood = 0;
+
+// SIGTERM ends a flood early; what was written is still reported.
+void onTerminate(int)
+{
+    stopFlood = 1;
+}
+
 int flood(const std::string &stream, double seconds, long long limit)
 {
+    std::signal(SIGTERM, onTerminate);
     const std::vector<char> block = floodBlock(stream);
     if (block.empty())
         return 2;
@@ -191,7 +202,7 @@ int flood(const std::string &stream, double seconds, long long limit)
     size_t at = 0;
     // Writes of 64 KiB let the clock be checked often without a call per byte.
     constexpr size_t kWrite = 64 * 1024;
-    while (Clock::now() < stop && (limit <= 0 || total < limit)) {
+    while (!stopFlood && Clock::now() < stop && (limit <= 0 || total < limit)) {
         size_t size = std::min(kWrite, block.size() - at);
         if (limit > 0)
             size = size_t(std::min<long long>((long long)size, limit - total));
