@@ -9,13 +9,25 @@
 //                                 sends COUNT datagrams of SIZE bytes to
 //                                 127.0.0.1:PORT, each as many whole frames as fit,
 //                                 padded with lone frame tails, then exits.
+//   linkpeer flood STREAM SECONDS BYTES
+//                                 listens on 127.0.0.1, prints its port, accepts one
+//                                 client and writes STREAM to it as fast as it takes
+//                                 it for SECONDS or until BYTES are written (0: no
+//                                 limit) or until SIGTERM, closes, prints
+//                                 "BYTES SECONDS" and exits.
+//                                 STREAM is random (bytes), dureridiv (sample
+//                                 lines), vuradadiz (binary frames) or kesatorin
+//                                 (coloured text lines).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +132,92 @@ int sendUdp(int port, long count, int size, int channels)
     return 0;
 }
 
+// About 4 MiB of a stream, written over and over. Random bytes are never all alike in
+// a window of the stream, and the valid streams vary their values.
+std::vector<char> floodBlock(const std::string &stream)
+{
+    constexpr size_t kBlock = 4u << 20;
+    std::vector<char> block;
+    block.reserve(kBlock + 256);
+    if (stream == "random") {
+        std::uint64_t x = 0x9E3779B97F4A7C15ull;
+        while (block.size() < kBlock) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            appendWord(block, std::uint32_t(x >> 16));
+        }
+        return block;
+    }
+    char line[160];
+    for (std::uint32_t k = 0; block.size() < kBlock; ++k) {
+        int n = 0;
+        if (stream == "dureridiv") {
+            n = std::snprintf(line, sizeof line, "demo:%.3f,%.3f,%d\r\n", 0.001 * (k % 5000),
+                              -0.25 * (k % 17), int(k % 1000));
+        } else if (stream == "kesatorin") {
+            n = std::snprintf(line, sizeof line, "\x1b[3%um line %u ready\x1b[0m\r\n", 1 + k % 7, k);
+        } else if (stream == "vuradadiz") {
+            appendFrame(block, 4, k);
+            continue;
+        } else {
+            return {};
+        }
+        block.insert(block.end(), line, line + n);
+    }
+    return block;
+}
+
+volatile std::sig_atomic_t stopFlood = 0;
+
+// SIGTERM ends a flood early; what was written is still reported.
+void onTerminate(int)
+{
+    stopFlood = 1;
+}
+
+int flood(const std::string &stream, double seconds, long long limit)
+{
+    std::signal(SIGTERM, onTerminate);
+    const std::vector<char> block = floodBlock(stream);
+    if (block.empty())
+        return 2;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return 1;
+    std::printf("%d\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+    const int fd = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    if (fd < 0)
+        return 1;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point stop =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    long long total = 0;
+    size_t at = 0;
+    // Writes of 64 KiB let the clock be checked often without a call per byte.
+    constexpr size_t kWrite = 64 * 1024;
+    while (!stopFlood && Clock::now() < stop && (limit <= 0 || total < limit)) {
+        size_t size = std::min(kWrite, block.size() - at);
+        if (limit > 0)
+            size = size_t(std::min<long long>((long long)size, limit - total));
+        const ssize_t n = ::send(fd, block.data() + at, size, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        total += n;
+        at = (at + size_t(n)) % block.size();
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(fd);
+    std::printf("%lld %.3f\n", total, elapsed);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,6 +227,9 @@ int main(int argc, char **argv)
         return serveTcp(std::atoi(argv[2]), std::atoll(argv[3]));
     if (mode == "udp" && argc == 6)
         return sendUdp(std::atoi(argv[2]), std::atol(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: linkpeer tcp CHANNELS BYTES | udp PORT COUNT SIZE CHANNELS\n");
+    if (mode == "flood" && argc == 5)
+        return flood(argv[2], std::atof(argv[3]), std::atoll(argv[4]));
+    std::fprintf(stderr, "usage: linkpeer tcp CHANNELS BYTES | udp PORT COUNT SIZE CHANNELS |"
+                         " flood STREAM SECONDS BYTES\n");
     return 2;
 }

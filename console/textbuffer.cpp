@@ -249,34 +249,73 @@ void TextBuffer::AppendText(const QByteArray &data, const QDateTime &time, bool 
     if (data.isEmpty() || !if_show_echo_)
         return;
     const bool stamped = if_show_time_;
-    const QTime clock = stamped ? time.time() : QTime();
+    const Received record{data.size(), stamped ? time.time() : QTime(), stamped, is_summary};
 
-    std::lock_guard<std::mutex> lock(mutex_);
-    const char *bytes = data.constData();
-    const int size = data.size();
-    int used = 0;
-    if (!pending_.isEmpty()) {
-        used = completePending(bytes, size, text_pages_[text_index_]);
-        updated_ = true;
+    // Under a flood this runs pass after pass: the console's reader gets its turn.
+    mutex_.lockAfterWaiters();
+    Guard lock(mutex_, std::adopt_lock);
+    const qint64 limit = qBound<qint64>(kMinWaiting, qint64(text_pages_.size()) * max_size_, kMaxWaiting);
+    bool dropped = false;
+    while (!waiting_.empty() && waiting_size_ + record.size > limit) {
+        waiting_from_ += waiting_.front().size;
+        waiting_size_ -= waiting_.front().size;
+        waiting_.pop_front();
+        dropped = true;
     }
+    if (dropped) {
+        // The dropped bytes lie between a split character and its end.
+        pending_.clear();
+        resetConverter();
+    }
+    if (waiting_from_ > kMinWaiting && waiting_from_ > waiting_bytes_.size() / 2) {
+        waiting_bytes_.remove(0, waiting_from_);
+        waiting_from_ = 0;
+    }
+    waiting_bytes_.append(data);
+    waiting_.push_back(record);
+    waiting_size_ += record.size;
+    updated_ = true;
+}
+
+void TextBuffer::decodeWaiting()
+{
+    const char *bytes = waiting_bytes_.constData() + waiting_from_;
+    for (const Received &record : waiting_) {
+        appendReceived(bytes, record);
+        bytes += record.size;
+    }
+    waiting_.clear();
+    waiting_size_ = 0;
+    waiting_from_ = 0;
+    // What a flood left behind is given back; a trickle keeps its small buffer.
+    if (waiting_bytes_.capacity() > 2 * kMinWaiting)
+        waiting_bytes_ = QByteArray();
+    else
+        waiting_bytes_.resize(0);
+}
+
+void TextBuffer::appendReceived(const char *bytes, const Received &record)
+{
+    const int size = record.size;
+    int used = 0;
+    if (!pending_.isEmpty())
+        used = completePending(bytes, size, text_pages_[text_index_]);
     turnPages();
 
-    const QString prefix = stamped ? stampPrefix(clock, rx_opener_) : QString();
+    const QString prefix = record.stamped ? stampPrefix(record.clock, rx_opener_) : QString();
     if (used < size) {
-        updated_ = true;
         QString text = decodeReceived(bytes + used, size - used);
-        lineHandling(text, prefix, stamped);
+        lineHandling(text, prefix, record.stamped);
         QString &page = text_pages_[text_index_];
         page += prefix;
         page += text;
-        if (is_summary) {
+        if (record.summary) {
             QString &hexPage = hex_pages_[hex_index_];
             hexPage += prefix;
             hexPage += text;
         }
     }
-    if (!is_summary) {
-        updated_ = true;
+    if (!record.summary) {
         QString &hexPage = hex_pages_[hex_index_];
         hexPage += prefix;
         appendHexDump(hexPage, bytes, size);
@@ -290,7 +329,8 @@ void TextBuffer::AppendSentText(const QByteArray &data, bool is_message)
     const bool stamped = if_show_time_;
     const QTime now = stamped ? QTime::currentTime() : QTime();
 
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
+    decodeWaiting();
     turnPages();
     QString text = codec_->toUnicode(data);
     // Unstamped, a record fills whole lines: it starts on a fresh line (without
@@ -334,7 +374,8 @@ void TextBuffer::AppendErrorText(const QByteArray &text)
     const QTime now = stamped ? QTime::currentTime() : QTime();
     QString decoded = QString::fromUtf8(text.constData(), int(qstrnlen(text.constData(), uint(text.size()))));
 
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
+    decodeWaiting();
     turnPages();
     const QString suffix = kReset + rx_opener_;
     if (stamped) {
@@ -378,7 +419,8 @@ QString TextBuffer::text()
 {
     QString shown;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
+        decodeWaiting();
         pages_shown_ = 1;
         updated_ = false;
         QString pages;
@@ -406,7 +448,8 @@ bool TextBuffer::all_text()
     QString older;
     bool rebuild = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
+        decodeWaiting();
         const QVector<QString> &ring = shownRing();
         const int count = ring.size();
         if (pages_shown_ >= count - 1)
@@ -466,8 +509,13 @@ bool TextBuffer::checkEncoder(const QString &encoder) const
 
 void TextBuffer::clear()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     updated_ = true;
+    waiting_.clear();
+    waiting_size_ = 0;
+    waiting_from_ = 0;
+    waiting_bytes_ = QByteArray();
+    pending_.clear();
     for (QString &page : text_pages_)
         page = QString();
     for (QString &page : hex_pages_)
@@ -484,7 +532,7 @@ void TextBuffer::set_if_show_hex(bool value)
 
 QString TextBuffer::encoder() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     return encoder_;
 }
 
@@ -492,7 +540,9 @@ void TextBuffer::set_encoder(const QString &encoder)
 {
     QTextCodec *codec = HexText::codecOrUtf8(encoder);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
+        // Bytes received before the switch are shown in the encoding they came in.
+        decodeWaiting();
         encoder_ = encoder;
         codec_ = codec;
         resetConverter();
@@ -502,7 +552,7 @@ void TextBuffer::set_encoder(const QString &encoder)
 
 int TextBuffer::list_size() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     return text_pages_.size();
 }
 
@@ -510,7 +560,8 @@ void TextBuffer::set_list_size(int size)
 {
     const int count = qBound(2, size, kMaxListSize);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
+        decodeWaiting();
         const int kept = qMin(text_pages_.size(), count);
         const auto relaid = [count, kept](const QVector<QString> &old, int current) {
             QVector<QString> ring(count);
@@ -536,7 +587,7 @@ void TextBuffer::set_doc(QQuickTextDocument *doc)
 
 QString TextBuffer::colourSetting(Colour which) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     switch (which) {
     case Colour::Time:
         return ansi_time_;
@@ -553,7 +604,7 @@ QString TextBuffer::colourSetting(Colour which) const
 void TextBuffer::setColourSetting(Colour which, const QString &value)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Guard lock(mutex_);
         QString *const settings[] = {&ansi_time_, &ansi_rx_, &ansi_tx_, &ansi_err_};
         const QString before = opener(*settings[int(which)]);
         *settings[int(which)] = value;
@@ -633,7 +684,7 @@ void TextBuffer::set_ansi_err(const QString &value)
 
 int TextBuffer::max_size() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     return max_size_;
 }
 
@@ -647,7 +698,7 @@ void TextBuffer::storeMaxSize(qint64 size)
 {
     const qint64 bounded = qBound<qint64>(0, size, kMaxPageSize);
     const int rounded = int(qMin<qint64>(bounded / 512 * 512 + 512, kMaxPageSize));
-    std::lock_guard<std::mutex> lock(mutex_);
+    Guard lock(mutex_);
     max_size_ = rounded;
 }
 

@@ -11,7 +11,10 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include "handovermutex.h"
+
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -130,7 +133,19 @@ private:
     void resetConverter();
     void storeMaxSize(qint64 size);
 
+    // A received record waiting to be decoded into the pages.
+    struct Received
+    {
+        int size;
+        QTime clock;
+        bool stamped;
+        bool summary;
+    };
+
     // The following expect mutex_ to be held.
+    // Decodes every waiting record into the pages, in arrival order.
+    void decodeWaiting();
+    void appendReceived(const char *bytes, const Received &record);
     void turnPages();
     // "\n" when text appended to page `index` of `ring` would continue a line, else "".
     static QString lineOpening(const QVector<QString> &ring, int index);
@@ -144,7 +159,8 @@ private:
     QTextDocument *document() const;
     void render(const QString &text, QTextCursor::MoveOperation moveOperation);
 
-    mutable std::mutex mutex_;
+    using Guard = std::lock_guard<HandOverMutex<std::mutex>>;
+    mutable HandOverMutex<std::mutex> mutex_;
     QVector<QString> text_pages_;
     QVector<QString> hex_pages_;
     int text_index_ = 0;
@@ -152,6 +168,17 @@ private:
     int pages_shown_ = 1;
     int max_size_ = 5120;
     QByteArray pending_;
+    // Received bytes wait here, undecoded, until the console is read or other text
+    // joins them. Under a flood most of them would scroll out of the pages before
+    // anyone saw them, and decoding each on arrival kept the link's thread (and the
+    // hub lock it holds) busy with text nobody would read. About what the pages hold
+    // may wait; older records are dropped, as they would have scrolled out.
+    static constexpr qint64 kMinWaiting = 64 * 1024;
+    static constexpr qint64 kMaxWaiting = 8 * 1024 * 1024;
+    std::deque<Received> waiting_;
+    QByteArray waiting_bytes_;
+    int waiting_from_ = 0;
+    qint64 waiting_size_ = 0;
     QTextCodec *codec_ = nullptr;
     // Kept across chunks: codecs that hold a split character inside their own
     // converter (the ICU-backed ones such as GBK) need the same state next time.

@@ -13,6 +13,23 @@ Rectangle {
 
     property bool scrolling_by_code: false
 
+    // A refresh lays the newest pages out again on the GUI thread: a console full of
+    // random characters takes tens of milliseconds, and at every update of a flood
+    // that left no time to answer a click. Refreshes on the update tick therefore
+    // wait twice as long as the last one took; the timer catches the last one up.
+    property real refresh_cost_ms: 0
+    property real refreshed_at_ms: 0
+
+    function paced_refresh() {
+        var wait = refreshed_at_ms + 2 * refresh_cost_ms - Date.now()
+        if (wait <= 0) {
+            refresh()
+        } else if (!catchUp.running) {
+            catchUp.interval = Math.ceil(wait)
+            catchUp.start()
+        }
+    }
+
     function scroll_to(y) {
         scrolling_by_code = true
         flick.contentY = y
@@ -22,9 +39,12 @@ Rectangle {
     function refresh() {
         if (!follow)
             return
+        var start = Date.now()
         // Reading `text` renders into the document and gives "".
         var unused = text_buffer.text
         scroll_to(Math.max(0, flick.contentHeight - flick.height))
+        refreshed_at_ms = Date.now()
+        refresh_cost_ms = refreshed_at_ms - start
     }
 
     // What the console shows, as plain text.
@@ -58,6 +78,7 @@ Rectangle {
             persistentSelection: true
             wrapMode: TextEdit.WrapAnywhere
             textFormat: TextEdit.PlainText
+            renderType: Text.NativeRendering
             font.family: myapp.mono_font
             font.pixelSize: Theme.fontSize
             color: Theme.text
@@ -92,6 +113,14 @@ Rectangle {
         }
     }
 
+    Timer {
+        id: catchUp
+        onTriggered: {
+            if (view.text_buffer.updated)
+                view.refresh()
+        }
+    }
+
     Text {
         anchors.fill: parent
         anchors.margins: 12
@@ -109,7 +138,7 @@ Rectangle {
         }
         function onNeed_update() {
             if (view.text_buffer.updated)
-                view.refresh()
+                view.paced_refresh()
         }
     }
     Connections {

@@ -360,6 +360,7 @@ Rectangle {
                     onToggled: zone.show_image_packets = checked
                 }
                 ToggleChip {
+                    objectName: "consoleSentChip"
                     text: qsTr("显示已发送数据")
                     checked: zone.show_tx
                     onToggled: zone.show_tx = checked
@@ -373,6 +374,7 @@ Rectangle {
                     onToggled: zone.show_time = checked
                 }
                 ToggleChip {
+                    objectName: "consoleHexChip"
                     text: "HEX"
                     tip: qsTr("以十六进制显示收发数据")
                     checked: zone.hex_on

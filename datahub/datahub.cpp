@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 bool (*DataHub::gl3_probe_)() = nullptr;
 QVector<unsigned short> DataHub::indices_;
 
@@ -88,7 +92,9 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
     bool startBatch = false;
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        // A flood runs pass after pass on the I/O thread: the display gets its turn.
+        mutex_.lockAfterWaiters();
+        Lock lock(mutex_, std::adopt_lock);
         if (!data_engine_loader_.currentEngine())
             return;
         appendRaw(data, len);
@@ -640,6 +646,12 @@ void DataHub::stop_paint()
 {
     update_timer_->stop();
     emit need_update();
+    // A flood leaves the allocator's arenas (one per thread that took part) holding
+    // the freed pages of its buffers; glibc keeps them unless asked, and the program
+    // would stay that size until it exits.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void DataHub::update_all()

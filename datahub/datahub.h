@@ -3,6 +3,7 @@
 #include "autoreply.h"
 #include "channelsetting.h"
 #include "dataengineloader.h"
+#include "handovermutex.h"
 #include "outbuffer.h"
 #include "ringstore.h"
 #include "textbuffer.h"
@@ -250,7 +251,8 @@ signals:
     void use_instance_changed();
 
 private:
-    using Lock = std::lock_guard<std::recursive_mutex>;
+    using HubMutex = HandOverMutex<std::recursive_mutex>;
+    using Lock = std::lock_guard<HubMutex>;
 
     // Signals a locked stretch owes, emitted once the lock is released.
     enum Pending : unsigned
@@ -288,7 +290,7 @@ private:
     static bool (*gl3_probe_)();
     static QVector<unsigned short> indices_;
 
-    mutable std::recursive_mutex mutex_;
+    mutable HubMutex mutex_;
     DataEngineLoader data_engine_loader_;
     TextBuffer text_buffer_;
     OutBuffer out_buffer_;

@@ -2,6 +2,33 @@
 
 #include "linkslog.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// A link's thread reads as fast as its peer writes, so under a flood it never waits;
+// on a machine with few cores it then took the CPU that the window's GUI and render
+// threads need to answer a click. A few steps of niceness (Linux weighs each thread
+// on its own) let them go first whenever they are ready, while the link still gets
+// every cycle they leave.
+constexpr int kNiceSteps = 5;
+
+void yieldToTheDisplay()
+{
+    const auto tid = id_t(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, tid, std::min(nice + kNiceSteps, 19));
+}
+
+} // namespace
+
 CommonThread::CommonThread(QObject *parent) : QThread(parent) {}
 
 void CommonThread::set_thread_routine(Routine routine)
@@ -43,5 +70,6 @@ void CommonThread::run()
         qCDebug(lcLinks) << "set thread_routine_ fisrt.";
         return;
     }
+    yieldToTheDisplay();
     routine(obj_);
 }

@@ -342,6 +342,39 @@ private slots:
         QCOMPARE(shown(), QStringLiteral("你\n"));
     }
 
+    // Received bytes wait undecoded until the console is read; a flood that nobody
+    // reads drops the oldest of them, never a stretch in between, and sent text keeps
+    // its place after what arrived before it.
+    void unreadFloodKeepsTheNewestInOrder()
+    {
+        buffer_->set_max_size(1000);
+        for (int i = 0; i < 20000; ++i)
+            buffer_->AppendText("L" + QByteArray::number(i) + '\n', kArrival, false);
+        buffer_->AppendSentText("sent", false);
+        buffer_->AppendText("after", kArrival, false);
+        QVERIFY(shown().endsWith("L19999\n\nsentafter"));
+        while (buffer_->all_text()) {
+        }
+        QList<int> lines;
+        auto it = QRegularExpression("L(\\d+)\n").globalMatch(host_->document()->toPlainText());
+        while (it.hasNext())
+            lines << it.next().captured(1).toInt();
+        QVERIFY(lines.size() > 1000);
+        QVERIFY(lines.size() < 20000);
+        for (int k = 1; k < lines.size(); ++k)
+            QCOMPARE(lines.at(k), lines.at(k - 1) + 1);
+        QCOMPARE(lines.last(), 19999);
+    }
+
+    void receivedTextKeepsTheEncodingItCameIn()
+    {
+        buffer_->set_encoder("GBK");
+        buffer_->AppendText("\xc4\xe3", kArrival, false);
+        buffer_->set_encoder("UTF-8");
+        buffer_->AppendText("\xe5\xa5\xbd", kArrival, false);
+        QCOMPARE(shown(), QStringLiteral("你好"));
+    }
+
     void setTextTermFormattingReplacesTheDocument()
     {
         buffer_->AppendText("kept in the pages", kArrival, false);

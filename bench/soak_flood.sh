@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The flood soak: the real window (bench/floodsoak, which starts the program with a
+# HOME of its own) fed over loopback TCP by linkpeer as fast as it takes the bytes,
+# with each engine, random and valid streams, the console in text and in hex view,
+# one flood after another in one process; RSS is sampled throughout.
+#
+#   bench/soak_flood.sh [SECONDS] [BUILD_DIR]
+#
+# SECONDS is the length of each flood (default 60); BUILD_DIR defaults to
+# build/release. Prints the samples and a summary line per flood, and exits 1
+# when a flood's peak RSS exceeds the baseline by more than 100 MiB or the RSS 10 s
+# after it closed exceeds the baseline by more than 20 %.
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-60}
+build=${2:-$top/build/release}
+soak=$build/bench/floodsoak
+[ -x "$soak" ] || { echo "build $soak first: cmake --build $build --target floodsoak" >&2; exit 2; }
+
+floods=()
+for view in text hex; do
+    for engine in DureRidiv:dureridiv VuraDadiz:vuradadiz KesaTorin:kesatorin; do
+        floods+=("${engine%%:*}:random:$view:$seconds" "$engine:$view:$seconds")
+    done
+done
+
+# The program's own log would bury the figures.
+export QT_LOGGING_RULES="*.debug=false;*.info=false"
+exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" \
+    "$soak" --sample 5 --after 10 --check 100,20 "${floods[@]}"
