@@ -179,6 +179,8 @@ void ChartInFboRenderer::drawChannels(FrameReport &report, int begin, int end)
     const int n = report.num_points;
     quads_.resize(size_t(n) * 8);
     xs_.resize(s.two_d_mode ? size_t(n) : 0);
+    envelope_values_.resize(size_t(n));
+    envelope_xs_.resize(size_t(n));
 
     WaveFrame frame{s,
                     hub,
@@ -187,6 +189,10 @@ void ChartInFboRenderer::drawChannels(FrameReport &report, int begin, int end)
                     report,
                     quads_,
                     xs_,
+                    envelope_values_,
+                    envelope_xs_,
+                    float(framebufferObject()->width()),
+                    float(framebufferObject()->height()),
                     gl3_,
                     n,
                     0,
