@@ -60,7 +60,11 @@ void ChartInFboRenderer::synchronize(QQuickFramebufferObject *item)
     auto *wave = static_cast<RingBufferWave *>(item);
     settings_ = wave->takeFrameSettings();
     window_ = item->window();
-    samples_ = window_ ? std::max(window_->format().samples(), 0) : 0;
+    // A window asking for one sample per pixel asks for no multisampling; a frame
+    // buffer of one sample would still be a multisampled one, which Mesa's software
+    // renderer gives four samples and resolves every frame, at several times the cost.
+    const int samples = window_ ? window_->format().samples() : 0;
+    samples_ = samples > 1 ? samples : 0;
 }
 
 void ChartInFboRenderer::initialize()

@@ -102,7 +102,7 @@ LogCapture *LogCapture::instance = nullptr;
 class Scene
 {
 public:
-    explicit Scene(bool gl3)
+    explicit Scene(bool gl3, int samples = -1)
     {
         override_gl_version3(gl3);
         DataHub::setGl3Probe(&yes);
@@ -117,6 +117,7 @@ public:
         }
         format.setDepthBufferSize(24);
         format.setStencilBufferSize(8);
+        format.setSamples(samples);
         window->setFormat(format);
         window->setColor(Qt::black);
         window->resize(kWidth, kHeight);
@@ -393,6 +394,29 @@ private slots:
             }
             QVERIFY2(top <= 12, qPrintable(QString::number(top)));
         }
+    }
+
+    void oneSampleWindowDrawsWithoutMultisampling_data() { pathRows(); }
+
+    // The program's windows ask for one sample per pixel unless the user picks more;
+    // the curve is then drawn in its plain colour, not blended at its edges.
+    void oneSampleWindowDrawsWithoutMultisampling()
+    {
+        QFETCH(bool, gl3);
+        Scene scene(gl3, 1);
+        scene.fill(2000, 2000, 1, [](int k, int) { return 0.8f * std::sin(float(k) * 0.01f); });
+        scene.wave->add_line(0);
+        QVERIFY(scene.show());
+        QTRY_VERIFY(!rowsWhere(scene.frame(), kPlot / 2, red).isEmpty());
+        const QImage image = scene.frame();
+        int blended = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kPlot; ++x) {
+                const QRgb p = image.pixel(x, y);
+                blended += !dark(p) && !red(p) ? 1 : 0;
+            }
+        }
+        QCOMPARE(blended, 0);
     }
 
     void barSets_data()
