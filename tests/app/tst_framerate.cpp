@@ -27,10 +27,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 2, 5000);
         QVERIFY2(reports.last() >= 10, qPrintable(QString::number(reports.last())));
 
+        // Another window on the same display may still make it redraw once.
         redraw.stop();
-        const int before = reports.size();
-        QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= before + 2, 5000);
-        QCOMPARE(reports.last(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(reports.last() == 0, 8000);
     }
 };
 
