@@ -52,7 +52,7 @@ QString version(const QString &runPath)
 
 QString help()
 {
-    return QStringLiteral("Usage: pexo [QT-OPTIONS]\n"
+    return QStringLiteral("Usage: pexo [--fps] [QT-OPTIONS]\n"
                           "Debug devices over a serial port, TCP or UDP: watch and send bytes, and see the\n"
                           "data decoded by protocol engines as live charts in tabbed dashboards.\n"
                           "\n"
@@ -60,6 +60,8 @@ QString help()
                           "  -h, --help     show this help and exit\n"
                           "  -v, --version  show the version, the run tree and the protocol engines and\n"
                           "                 widgets found in it, and exit\n"
+                          "      --fps      log the frames per second the window draws to standard\n"
+                          "                 error, once a second (\"fps 30\")\n"
                           "\n"
                           "The options of Qt applications (-platform, -style, -reverse, ...) apply too.\n"
                           "Settings, layouts and the last recording are kept in ~/.config/pexo+/.\n"
@@ -73,6 +75,15 @@ bool CommandLine::asksForAnswer(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         if (isHelp(argv[i]) || isVersion(argv[i]))
+            return true;
+    }
+    return false;
+}
+
+bool CommandLine::logsFrameRate(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--fps"))
             return true;
     }
     return false;

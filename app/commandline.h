@@ -11,6 +11,10 @@ namespace CommandLine {
 // before any window system is needed.
 bool asksForAnswer(int argc, char *argv[]);
 
+// Whether the arguments ask for --fps: the main window's drawn frames per second
+// logged to standard error once a second.
+bool logsFrameRate(int argc, char *argv[]);
+
 // The answer for `arguments`, for the program whose run tree is at `runPath`: the
 // usage text, or the version with the protocol engines and widgets found there.
 QString answer(const QStringList &arguments, const QString &runPath);

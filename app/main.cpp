@@ -1,10 +1,12 @@
 #include "commandline.h"
+#include "framerate.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -27,5 +29,8 @@ int main(int argc, char *argv[])
     Startup startup(&app);
     if (!startup.start(QCoreApplication::applicationDirPath()))
         return 1;
+    std::unique_ptr<FrameRateLog> frameRate;
+    if (CommandLine::logsFrameRate(argc, argv))
+        frameRate = std::make_unique<FrameRateLog>();
     return app.exec() == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <benchmark/benchmark.h>
@@ -112,11 +113,15 @@ long long plainTcpRead(int port)
     return total;
 }
 
-// Runs the GUI thread's side of the hub (its batching timer) until `done` holds.
-template <typename Done> void spinUntil(Done done)
+// Runs the GUI thread's side of the hub (its batching timer) until `done` holds. The
+// thread sleeps between events, so on two cores it does not compete with the link's
+// I/O thread it is timing; the poll timer wakes it to look at `done` every 5 ms.
+template <typename Done> void waitUntil(Done done)
 {
+    QTimer poll;
+    poll.start(5);
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Frames the store took, given how many were sent, from its write index.
@@ -154,11 +159,11 @@ void tcpIntoStore(benchmark::State &state)
         link.open();
         // The peer closes after the last byte; the link then closes itself. With a
         // batching window the hub's last batch runs here, on the GUI thread, after it.
-        spinUntil([&] { return !link.ioThreadRunning(); });
+        waitUntil([&] { return !link.ioThreadRunning(); });
         double seconds = clock.nsecsElapsed() / 1e9;
         QElapsedTimer drain;
         drain.start();
-        spinUntil([&] { return hub->raw_count() == 0 || drain.elapsed() > 1000; });
+        waitUntil([&] { return hub->raw_count() == 0 || drain.elapsed() > 1000; });
         if (hub->raw_count() == 0)
             seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
@@ -190,8 +195,10 @@ template <typename Received> double udpRun(int port, Received received, long lon
     peer.waitForStarted();
     long long last = -1;
     qint64 lastChange = 0;
+    QTimer poll;
+    poll.start(5);
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const long long now = received();
         if (now != last) {
             last = now;
@@ -199,7 +206,6 @@ template <typename Received> double udpRun(int port, Received received, long lon
         }
         if (peer.state() == QProcess::NotRunning && clock.nsecsElapsed() - lastChange > 200000000)
             break;
-        peer.waitForFinished(1);
     }
     got = last;
     return lastChange / 1e9;
@@ -263,12 +269,12 @@ void udpIntoStore(benchmark::State &state)
         link.set_port_local(port);
         link.set_port_remote(9);
         link.open();
-        spinUntil([&] { return link.connected(); });
+        waitUntil([&] { return link.connected(); });
         long long got = 0;
         const double seconds = udpRun(
             port, [&] { return hub->effective_size() / kFramesPerDatagram; }, got);
         link.close();
-        spinUntil([&] { return !link.ioThreadRunning(); });
+        waitUntil([&] { return !link.ioThreadRunning(); });
         state.SetIterationTime(seconds);
         linkSeconds += seconds;
         linkGot += got;

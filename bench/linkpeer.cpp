@@ -5,6 +5,9 @@
 //   linkpeer tcp CHANNELS BYTES   listens on 127.0.0.1, prints its port, and writes
 //                                 BYTES of whole frames to every client it accepts,
 //                                 then closes that connection; runs until killed.
+//   linkpeer paced CHANNELS RATE  listens on 127.0.0.1, prints its port, and writes
+//                                 RATE frames a second, in steps of a millisecond,
+//                                 to one client at a time until it leaves.
 //   linkpeer udp PORT COUNT SIZE CHANNELS
 //                                 sends COUNT datagrams of SIZE bytes to
 //                                 127.0.0.1:PORT, each as many whole frames as fit,
@@ -33,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -102,6 +106,46 @@ int serveTcp(int channels, long long total)
             if (written < size)
                 break;
             left -= (long long)size;
+        }
+        ::close(fd);
+    }
+}
+
+int servePaced(int channels, long rate)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (rate <= 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+        ::listen(listener, 4) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return 1;
+    std::printf("%d\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+    std::vector<char> chunk;
+    for (;;) {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            return 1;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        std::uint32_t k = 0;
+        for (bool open = true; open;) {
+            // Every frame due by now, so a late wake-up catches up instead of slowing.
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const auto due = std::uint32_t(seconds * double(rate));
+            chunk.clear();
+            while (k < due)
+                appendFrame(chunk, channels, k++);
+            for (size_t written = 0; written < chunk.size();) {
+                const ssize_t n = ::send(fd, chunk.data() + written, chunk.size() - written, MSG_NOSIGNAL);
+                if (n <= 0) {
+                    open = false;
+                    break;
+                }
+                written += size_t(n);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ::close(fd);
     }
@@ -225,11 +269,14 @@ int main(int argc, char **argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "tcp" && argc == 4)
         return serveTcp(std::atoi(argv[2]), std::atoll(argv[3]));
+    if (mode == "paced" && argc == 4)
+        return servePaced(std::atoi(argv[2]), std::atol(argv[3]));
     if (mode == "udp" && argc == 6)
         return sendUdp(std::atoi(argv[2]), std::atol(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (mode == "flood" && argc == 5)
         return flood(argv[2], std::atof(argv[3]), std::atoll(argv[4]));
-    std::fprintf(stderr, "usage: linkpeer tcp CHANNELS BYTES | udp PORT COUNT SIZE CHANNELS |"
-                         " flood STREAM SECONDS BYTES\n");
+    std::fprintf(stderr,
+                 "usage: linkpeer tcp CHANNELS BYTES | paced CHANNELS RATE | udp PORT COUNT SIZE CHANNELS |"
+                 " flood STREAM SECONDS BYTES\n");
     return 2;
 }

@@ -97,8 +97,15 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
         Lock lock(mutex_, std::adopt_lock);
         if (!data_engine_loader_.currentEngine())
             return;
+        const int window = timeout_ms_;
+        // The I/O thread closes a batch itself when its window has passed or it would
+        // overflow: the GUI thread's timer only closes the last batch of a burst, so a
+        // late GUI thread delays that one and loses nothing.
+        if (batch_open_ &&
+            (window <= 0 || batch_time_.msecsTo(time) >= window || qint64(raw_count_) + len > kRawLimit))
+            processLocked(batch_time_);
         appendRaw(data, len);
-        if (timeout_ms_ <= 0) {
+        if (window <= 0) {
             batch_time_ = time;
             processLocked(time);
         } else if (!batch_open_) {
@@ -361,12 +368,22 @@ void DataHub::on_start_buffer_timer()
 
 void DataHub::buffer_timeout()
 {
-    QDateTime batch;
+    unsigned pending = 0;
+    qint64 remaining = 0;
     {
         Lock lock(mutex_);
-        batch = batch_time_;
+        // The I/O thread may have closed the batch this timer was for and opened a
+        // younger one: that one gets the rest of its own window.
+        if (batch_open_) {
+            remaining = timeout_ms_ - batch_time_.msecsTo(QDateTime::currentDateTime());
+            if (remaining <= 0)
+                processLocked(batch_time_);
+        }
+        pending = takePending();
     }
-    ProcessRawData(batch);
+    emitPending(pending);
+    if (remaining > 0)
+        buffer_timer_->start(int(remaining));
 }
 
 void DataHub::on_stop_buffer_timer()

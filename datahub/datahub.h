@@ -35,8 +35,10 @@ class QTimer;
 // thread.
 //
 // Threads: the GUI thread owns the object, its timers and its properties; a link's
-// I/O thread calls PutRawData, PutSentData and PutErrorData (and, with timeout_ms 0,
-// runs the whole processing pass); the renderer reads the store. The hub lock guards
+// I/O thread calls PutRawData, PutSentData and PutErrorData (and runs the processing
+// pass: for every chunk with timeout_ms 0, otherwise whenever a chunk finds the open
+// batch's window passed; the GUI thread's buffer timer closes only a batch that no
+// later chunk closed); the renderer reads the store. The hub lock guards
 // the raw buffer, the store, the channel settings and every engine call. It is
 // recursive, so the accessors below may take it whether or not the caller already
 // holds it; it always comes before the text console's own lock. The hub emits no

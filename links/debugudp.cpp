@@ -7,9 +7,15 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <sys/socket.h>
+
+#include <cerrno>
+
 namespace {
 
 constexpr int kMaxDatagram = 65536;
+// Several of the largest datagrams, or hundreds of common ones, per hub call.
+constexpr int kReadPack = 4 * kMaxDatagram;
 constexpr int kReceiveBuffer = 1 << 20;
 
 bool validPort(int port)
@@ -102,24 +108,40 @@ void DebugUDP::readyRead()
 {
     const QDateTime now = QDateTime::currentDateTime();
     DataHub *hub = datahub();
-    while (socket_->hasPendingDatagrams()) {
-        qint64 got = 0;
-        if (hub) {
-            // Room for the largest datagram there is, so that no datagram needs its size
-            // asked first: one system call less per datagram.
-            QByteArray &buffer = hub->rx_buffer();
-            if (buffer.size() < kMaxDatagram)
-                buffer.resize(kMaxDatagram);
-            got = socket_->readDatagram(buffer.data(), buffer.size());
-            if (got > 0)
-                hub->PutRawData(buffer.constData(), int(got), now);
-        } else {
-            char discard;
-            got = socket_->readDatagram(&discard, 0);
+    // Datagrams are read straight from the socket into one buffer, back to back, and
+    // handed to the hub together: one system call per datagram and one hub call per
+    // pack, so that a burst drains about as fast as a plain read loop and the
+    // system's receive buffer does not overflow meanwhile. The engine sees the same
+    // byte stream as with one call per datagram.
+    QByteArray &buffer = hub ? hub->rx_buffer() : discard_;
+    if (buffer.size() < kReadPack)
+        buffer.resize(kReadPack);
+    // The socket's own read re-arms its notification, which it holds back after each
+    // readyRead until one; the rest of the burst is read from the descriptor.
+    const qint64 first = socket_->readDatagram(buffer.data(), kMaxDatagram);
+    if (first < 0)
+        return;
+    const int fd = int(socket_->socketDescriptor());
+    int used = int(first);
+    auto flush = [&] {
+        if (hub && used > 0)
+            hub->PutRawData(buffer.constData(), used, now);
+        used = 0;
+    };
+    for (;;) {
+        // Room for the largest datagram there is, so none is cut short.
+        if (buffer.size() - used < kMaxDatagram)
+            flush();
+        const ssize_t got = ::recv(fd, buffer.data() + used, size_t(buffer.size() - used), MSG_DONTWAIT);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            // Drained (EAGAIN), or an error the next notification brings again.
+            break;
         }
-        if (got < 0)
-            return;
+        used += int(got);
     }
+    flush();
 }
 
 void DebugUDP::handleError(QAbstractSocket::SocketError error)

@@ -77,6 +77,8 @@ private:
     // I/O thread only.
     DebugUDPIOSlotsObj *companion_ = nullptr;
     QUdpSocket *socket_ = nullptr;
+    // Where datagrams go while no hub takes them; I/O thread only.
+    QByteArray discard_;
     QHostAddress remote_address_;
     int remote_port_ = 0;
     bool failed_ = false;

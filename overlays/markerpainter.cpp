@@ -144,7 +144,26 @@ void MarkerPainter::repaint(bool force_rbw_repaint)
 {
     if (force_rbw_repaint && rbw_)
         rbw_->repaint();
+    // Every frame of the chart asks for a repaint; with no mark shown now or in the
+    // last paint the picture stays empty, and repainting the item's whole area each
+    // frame is a cost a software renderer feels.
+    if (!force_rbw_repaint && !marks_painted_ && !showsMarks())
+        return;
     update();
+}
+
+bool MarkerPainter::showsMarks() const
+{
+    if (mouse_index_ >= 0.0 || selection_.count() > 0 || selection2d_.count() > 0)
+        return true;
+    if (!rbw_)
+        return false;
+    if (rbw_->hover_point().found)
+        return true;
+    auto anyCursor = [](const QVector<WaveCursor> &list) {
+        return std::any_of(list.begin(), list.end(), [](const WaveCursor &c) { return c.id != -1; });
+    };
+    return anyCursor(rbw_->cursors()) || anyCursor(rbw_->cursors2d());
 }
 
 QVector<WaveCursor> *MarkerPainter::cursorList(int type) const
@@ -344,6 +363,7 @@ bool MarkerPainter::select_cursor2d(int id)
 
 void MarkerPainter::paint(QPainter *painter)
 {
+    marks_painted_ = showsMarks();
     painter->setBrush(Qt::NoBrush);
     painter->setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("Arial"));

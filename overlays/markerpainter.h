@@ -65,6 +65,9 @@ public:
 
     // Asks the waveform item for a frame first when `force_rbw_repaint`.
     Q_INVOKABLE void repaint(bool force_rbw_repaint = true);
+    // Whether anything is to be drawn on the curves: the point under the mouse, a
+    // cursor, a selected point.
+    bool showsMarks() const;
 
     // Cursors. Ids are positions in the waveform item's lists; an id that names no
     // cursor is ignored. Adding returns -1 without a waveform item.
@@ -136,6 +139,8 @@ private:
 
     QPointer<RingBufferWave> rbw_;
     double mouse_index_ = -1.0;
+    // Whether the last paint had a mark to draw, which a repaint must then clear.
+    bool marks_painted_ = false;
     int circle_radius_ = 6;
     int font_pixel_size_ = 16;
     int text_offset_ = 5;

@@ -60,7 +60,11 @@ void ChartInFboRenderer::synchronize(QQuickFramebufferObject *item)
     auto *wave = static_cast<RingBufferWave *>(item);
     settings_ = wave->takeFrameSettings();
     window_ = item->window();
-    samples_ = window_ ? std::max(window_->format().samples(), 0) : 0;
+    // A window asking for one sample per pixel asks for no multisampling; a frame
+    // buffer of one sample would still be a multisampled one, which Mesa's software
+    // renderer gives four samples and resolves every frame, at several times the cost.
+    const int samples = window_ ? window_->format().samples() : 0;
+    samples_ = samples > 1 ? samples : 0;
 }
 
 void ChartInFboRenderer::initialize()
@@ -179,6 +183,8 @@ void ChartInFboRenderer::drawChannels(FrameReport &report, int begin, int end)
     const int n = report.num_points;
     quads_.resize(size_t(n) * 8);
     xs_.resize(s.two_d_mode ? size_t(n) : 0);
+    envelope_values_.resize(size_t(n));
+    envelope_xs_.resize(size_t(n));
 
     WaveFrame frame{s,
                     hub,
@@ -187,6 +193,10 @@ void ChartInFboRenderer::drawChannels(FrameReport &report, int begin, int end)
                     report,
                     quads_,
                     xs_,
+                    envelope_values_,
+                    envelope_xs_,
+                    float(framebufferObject()->width()),
+                    float(framebufferObject()->height()),
                     gl3_,
                     n,
                     0,

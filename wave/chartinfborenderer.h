@@ -53,4 +53,6 @@ private:
     std::vector<std::unique_ptr<LineNode>> nodes_;
     std::vector<float> quads_;
     std::vector<float> xs_;
+    std::vector<float> envelope_values_;
+    std::vector<float> envelope_xs_;
 };

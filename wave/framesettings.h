@@ -48,6 +48,7 @@ struct FrameSettings
     double mouse_y_pixel = -10000.0;
     bool simplify_destruction = false;
     bool force_gl_reallocate = false;
+    bool column_envelope = true;
     QList<int> line_index_list;
     // Hub channel -> channel supplying its x values in 2-D mode (-1: its own).
     QHash<int, int> x_channels;

@@ -2,6 +2,7 @@
 
 #include "barprogram.h"
 #include "datahub.h"
+#include "envelope.h"
 #include "lineprogram.h"
 #include "quads.h"
 #include "ringwindow.h"
@@ -74,9 +75,27 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
         raw = buildThickQuads(ring, size, start_slot, n, xs, begin, params, frame.quads.data());
     } else {
         program.bindBuffer();
-        program.uploadSamples(ring, size, start_slot);
         raw = rawRange(ring, size, start_slot, n);
-        program.uploadXs(xs ? xs : hub.sample_positions() + begin);
+        // Only a thin line strip on the time axis draws the same pixels from the
+        // envelope; points, thick quads and 2-D curves need every sample.
+        const PixelGrid grid{program.left_x,
+                             program.xratio(),
+                             frame.viewport_width * 0.5f,
+                             program.top_value,
+                             program.yratio(),
+                             scale,
+                             offset,
+                             frame.viewport_height * 0.5f};
+        const float plotColumns = program.hspan * grid.halfWidth;
+        if (s.column_envelope && s.fake_continuous && s.line_width <= 1 && !xs &&
+            float(n) > 2.0f * plotColumns) {
+            const int m = reduceToColumns(ring, size, start_slot, n, begin, grid,
+                                          frame.envelope_values.data(), frame.envelope_xs.data());
+            program.uploadVertices(frame.envelope_values.data(), frame.envelope_xs.data(), m);
+        } else {
+            program.uploadSamples(ring, size, start_slot);
+            program.uploadXs(xs ? xs : hub.sample_positions() + begin);
+        }
     }
     if (s.if_draw_wave)
         program.syncVertex(s.fake_continuous, s.line_width, frame.quads.data());

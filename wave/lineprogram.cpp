@@ -86,6 +86,7 @@ void LineProgram::allocateGl3(int n, bool force)
             return;
     }
     allocated_ = n;
+    count_ = n;
     const qintptr half = qintptr(n) * 4;
     f_->glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     f_->glBufferData(GL_ARRAY_BUFFER, 2 * half, nullptr, GL_DYNAMIC_DRAW);
@@ -119,6 +120,7 @@ void LineProgram::allocateGl2(int n, bool force)
         }
         if (missing || force || n != allocated_) {
             allocated_ = n;
+            count_ = n;
             const int total = std::max(4 * n - 4, 0);
             chunk_count_ = (total + kMaxQuadVertices - 1) / kMaxQuadVertices;
             last_chunk_size_ = total % kMaxQuadVertices;
@@ -129,6 +131,7 @@ void LineProgram::allocateGl2(int n, bool force)
         deleteIndexBuffer();
         if (existed || force || n != allocated_) {
             allocated_ = n;
+            count_ = n;
             f_->glBufferData(GL_ARRAY_BUFFER, qintptr(n) * 8, nullptr, GL_DYNAMIC_DRAW);
         }
     }
@@ -142,6 +145,7 @@ void LineProgram::bindBuffer()
 
 void LineProgram::uploadSamples(const float *ring, int size, int start)
 {
+    count_ = allocated_;
     const RingRuns runs = splitRuns(start, allocated_, size);
     f_->glBufferSubData(GL_ARRAY_BUFFER, 0, qintptr(runs.firstCount) * 4, ring + start);
     if (runs.secondCount > 0)
@@ -152,6 +156,13 @@ void LineProgram::uploadSamples(const float *ring, int size, int start)
 void LineProgram::uploadXs(const float *xs)
 {
     f_->glBufferSubData(GL_ARRAY_BUFFER, qintptr(allocated_) * 4, qintptr(allocated_) * 4, xs);
+}
+
+void LineProgram::uploadVertices(const float *values, const float *xs, int count)
+{
+    count_ = std::min(count, allocated_);
+    f_->glBufferSubData(GL_ARRAY_BUFFER, 0, qintptr(count_) * 4, values);
+    f_->glBufferSubData(GL_ARRAY_BUFFER, qintptr(allocated_) * 4, qintptr(count_) * 4, xs);
 }
 
 void LineProgram::lookUpUniforms()
@@ -219,8 +230,8 @@ void LineProgram::drawGl3(bool fakeContinuous, int lineWidth)
             f_->glEnableVertexAttribArray(a);
             f_->glVertexAttribDivisor(a, 1);
         }
-        if (allocated_ > 1)
-            f_->glDrawElementsInstanced(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_INT, nullptr, allocated_ - 1);
+        if (count_ > 1)
+            f_->glDrawElementsInstanced(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_INT, nullptr, count_ - 1);
         return;
     }
     for (GLuint a = 0; a < 4; ++a)
@@ -229,7 +240,7 @@ void LineProgram::drawGl3(bool fakeContinuous, int lineWidth)
     // end; the plain shader does not use it.
     f_->glDisableVertexAttribArray(2);
     f_->glDisableVertexAttribArray(3);
-    f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, allocated_);
+    f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, count_);
 }
 
 void LineProgram::drawGl2(bool fakeContinuous, int lineWidth, const float *quads)
@@ -243,7 +254,7 @@ void LineProgram::drawGl2(bool fakeContinuous, int lineWidth, const float *quads
                                   reinterpret_cast<const void *>(qintptr(allocated_) * 4));
         f_->glEnableVertexAttribArray(0);
         f_->glEnableVertexAttribArray(1);
-        f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, allocated_);
+        f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, count_);
     } else {
         f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
         f_->glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void *>(0));

@@ -38,6 +38,10 @@ public:
     // second half with their x values.
     void uploadSamples(const float *ring, int size, int start);
     void uploadXs(const float *xs);
+    // Fills the buffer with `count` (at most the allocated count) vertices instead of
+    // the whole window: raw values at the start of the first half, x values at the
+    // start of the second. The curve then draws only those.
+    void uploadVertices(const float *values, const float *xs, int count);
     // Activates the shader and uploads the shared per-frame uniforms; then the
     // per-curve ones of the curve about to be drawn.
     void syncMaterialPub();
@@ -102,6 +106,9 @@ private:
     bool gl3_ = false;
     int locations_[UniformCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int allocated_ = 0;
+    // Vertices of the curve in the buffer: the allocated count, or fewer after
+    // uploadVertices().
+    int count_ = 0;
     int chunk_count_ = 0;
     int last_chunk_size_ = 0;
 };

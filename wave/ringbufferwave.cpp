@@ -398,6 +398,7 @@ FrameSettings RingBufferWave::takeFrameSettings()
     s.mouse_y_pixel = mouse_y_pixel_;
     s.simplify_destruction = simplify_destruction_;
     s.force_gl_reallocate = force_gl_reallocate_;
+    s.column_envelope = column_envelope_;
     s.line_index_list = line_index_list_;
     s.x_channels = x_channels_;
     s.bar_values = bar_values_by_channel_;

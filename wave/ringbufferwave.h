@@ -97,6 +97,11 @@ class RingBufferWave : public QQuickFramebufferObject
     Q_PROPERTY(double mouse_y_pixel READ mouse_y_pixel WRITE set_mouse_y_pixel NOTIFY mouse_y_pixel_changed)
     Q_PROPERTY(bool simplify_destruction READ simplify_destruction WRITE set_simplify_destruction NOTIFY
                    simplify_destruction_changed)
+    // Whether a thin curve with more than two samples per pixel column is drawn as each
+    // column's envelope instead of every sample: the same pixels, far fewer vertices.
+    // Off only to compare the two.
+    Q_PROPERTY(
+        bool column_envelope READ column_envelope WRITE set_column_envelope NOTIFY column_envelope_changed)
 
 public:
     using Cursor = WaveCursor;
@@ -286,6 +291,11 @@ public:
     {
         store(simplify_destruction_, value, &RingBufferWave::simplify_destruction_changed);
     }
+    bool column_envelope() const { return column_envelope_; }
+    void set_column_envelope(bool value)
+    {
+        store(column_envelope_, value, &RingBufferWave::column_envelope_changed);
+    }
 
     // For the overlays (the caller holds the hub lock for data_at): whether the
     // channel at list position `pos` is drawn, and the scaled value of its sample i.
@@ -387,6 +397,7 @@ signals:
     void mouse_x_pixel_changed();
     void mouse_y_pixel_changed();
     void simplify_destruction_changed();
+    void column_envelope_changed();
     void need_paint();
     void scales_changed();
     void if_draws_changed();
@@ -482,4 +493,5 @@ private:
     double mouse_x_pixel_ = -10000.0;
     double mouse_y_pixel_ = -10000.0;
     bool simplify_destruction_ = false;
+    bool column_envelope_ = true;
 };

@@ -24,6 +24,13 @@ struct WaveFrame
     std::vector<float> &quads;
     // x values of the window in 2-D mode, one per sample.
     std::vector<float> &xs;
+    // A thin curve's column envelope: raw values and x values, one per window sample
+    // at most.
+    std::vector<float> &envelope_values;
+    std::vector<float> &envelope_xs;
+    // The frame buffer's size in pixels: the envelope's columns and rows.
+    float viewport_width = 0.0f;
+    float viewport_height = 0.0f;
     bool gl3 = false;
     int num_points = 0;
     int visible_count = 0;

@@ -250,15 +250,27 @@ private slots:
         QVERIFY(!console_->text().contains("early"));
     }
 
-    // A peer writes counter frames as fast as it can for ten seconds; with the hub
-    // processing each chunk at once, every frame must reach the store. The store keeps
+    void floodLosesNoFrame_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("each chunk at once") << 0 << 10;
+        QTest::newRow("10 ms batches, GUI thread stalling") << 10 << 5;
+        QTest::newRow("100 ms batches, GUI thread stalling") << 100 << 5;
+    }
+
+    // A peer writes counter frames as fast as it can; every frame must reach the
+    // store, whether the hub decodes each chunk at once or batches them while the GUI
+    // thread, which closes only a burst's last batch, keeps stalling. The store keeps
     // the newest kStore frames in order and its write index counts all of them modulo
     // kStore (a prime, so no plausible loss hides behind a multiple of it).
     void floodLosesNoFrame()
     {
+        QFETCH(int, window);
+        QFETCH(int, seconds);
         constexpr int kStore = 1000003;
         QVERIFY(LinkKit::selectEngine(*hub_, "VuraDadiz"));
-        hub_->set_timeout_ms(0);
+        hub_->set_timeout_ms(window);
         hub_->set_is_hide_wave_text(true);
         hub_->set_max_size(kStore);
         hub_->set_size(kStore);
@@ -267,7 +279,7 @@ private slots:
         RawListener listener(1);
         QVERIFY(listener.port());
         std::atomic<quint32> sentFrames{0};
-        std::thread peer([&listener, &sentFrames] {
+        std::thread peer([&listener, &sentFrames, seconds] {
             const int fd = listener.accept();
             if (fd < 0)
                 return;
@@ -275,7 +287,7 @@ private slots:
             QByteArray chunk;
             chunk.reserve(kFramesPerWrite * 12);
             quint32 k = 0;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
             while (std::chrono::steady_clock::now() < end) {
                 chunk.clear();
                 for (int i = 0; i < kFramesPerWrite; ++i)
@@ -298,14 +310,22 @@ private slots:
         link_->set_banner("");
         link_->set_serverAddr("127.0.0.1");
         link_->set_port(listener.port());
+        // Far longer than a batch: at loopback speed more bytes than the raw buffer
+        // holds arrive meanwhile.
+        QTimer stall;
+        connect(&stall, &QTimer::timeout, [] { QThread::msleep(300); });
+        if (window > 0)
+            stall.start(100);
         link_->open();
         // The peer's closing ends the link once every byte before it has been read.
         QTRY_VERIFY_WITH_TIMEOUT(!link_->ioThreadRunning(), 120000);
         peer.join();
+        stall.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(hub_->raw_count(), 0, kLong);
 
         const quint32 sent = sentFrames;
         QVERIFY(sent > 0);
-        qInfo("%u frames in 10 s", sent);
+        qInfo("%u frames in %d s", sent, seconds);
         const int kept = int(qMin<quint32>(sent, kStore));
         QCOMPARE(hub_->effective_size(), kept);
         QCOMPARE(quint32(hub_->head()), sent % kStore);
