@@ -352,7 +352,7 @@ private slots:
             buffer_->AppendText("L" + QByteArray::number(i) + '\n', kArrival, false);
         buffer_->AppendSentText("sent", false);
         buffer_->AppendText("after", kArrival, false);
-        QVERIFY(shown().endsWith("L19999\n\nsentafter"));
+        QVERIFY(shown().endsWith("L19999\nsent\nafter"));
         while (buffer_->all_text()) {
         }
         QList<int> lines;
