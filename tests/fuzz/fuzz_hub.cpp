@@ -21,7 +21,8 @@ DataHub *hub()
         // Every chunk is decoded at once instead of in timer-driven batches.
         made->set_timeout_ms(0);
         made->data_engine_loader()->loadEngines();
-        if (made->data_engine_loader()->name_list().size() != 3) {
+        const QStringList names = made->data_engine_loader()->name_list();
+        if (!names.contains("DureRidiv") || !names.contains("KesaTorin") || !names.contains("VuraDadiz")) {
             std::fprintf(stderr, "engine plug-ins missing under %s\n", PEXO_RUN_DIR);
             std::abort();
         }
