@@ -59,14 +59,21 @@ Rectangle {
                 Layout.fillWidth: true
                 // Icons only when every tab has room for its icon and its whole label,
                 // so the tabs look alike.
-                readonly property bool show_icons: {
-                    var widest = 0
+                readonly property bool show_icons: count > 0 && wanted_width(true) <= width
+                // Each tab is as wide as its label (and icon) asks, plus an even share of
+                // the room left, so a long label such as "Commands" is not elided beside
+                // short ones with room to spare. Only when even that does not fit are
+                // all of them narrowed alike, and a label elided.
+                readonly property real natural_sum: wanted_width(show_icons)
+
+                function wanted_width(with_icons) {
+                    var sum = 0
                     for (var i = 0; i < count; ++i) {
                         var tab = itemAt(i)
                         if (tab)
-                            widest = Math.max(widest, tab.full_width)
+                            sum += with_icons ? tab.full_width : tab.label_width
                     }
-                    return count > 0 && widest <= width / count
+                    return sum
                 }
                 background: Rectangle { color: Theme.panelAlt }
 
@@ -84,6 +91,15 @@ Rectangle {
                         leftPadding: 6
                         rightPadding: 6
                         readonly property real full_width: leftPadding + rightPadding + contentItem.implicitWidth
+                        readonly property real label_width: leftPadding + rightPadding + tabLabel.implicitWidth
+                        width: {
+                            var natural = tabs.show_icons ? full_width : label_width
+                            if (tabs.natural_sum <= 0)
+                                return tabs.width / Math.max(1, tabs.count)
+                            if (tabs.natural_sum <= tabs.width)
+                                return natural + (tabs.width - tabs.natural_sum) / tabs.count
+                            return tabs.width * natural / tabs.natural_sum
+                        }
                         // The label stays within its own tab: in a narrow panel the icons
                         // go first, then a label is elided.
                         contentItem: Item {

@@ -72,8 +72,9 @@ ApplicationWindow {
     // and closes the same with or without a window manager.
     flags: Qt.Dialog | Qt.FramelessWindowHint
     width: 460
-    // Room for the title strip above the settings.
-    height: 470 + Theme.titleBarHeight
+    // Room for the title strip above the settings, and for the language note shown
+    // while a link is open, so the theme row never needs scrolling.
+    height: 520 + Theme.titleBarHeight
     minimumWidth: 380
     minimumHeight: 360 + Theme.titleBarHeight
     color: Theme.window
@@ -141,6 +142,7 @@ ApplicationWindow {
 
     ScrollView {
         id: scroller
+        objectName: "settingsScroller"
         anchors.fill: parent
         contentWidth: availableWidth
         clip: true

@@ -246,7 +246,8 @@ private slots:
 
     // The tab a first run in Chinese saved under its default title, read by a run in
     // English: it is numbered like the tabs added now, and the range strip under the
-    // dashboards serves only the tabs that hold a chart.
+    // dashboards serves only the tabs that hold a chart. The left panel's longer
+    // English tab labels are shown whole.
     void numberedTabsFollowTheLanguage()
     {
         QVERIFY(QDir().mkpath(contextDir()));
@@ -263,6 +264,11 @@ private slots:
         Startup run(qApp);
         QVERIFY(start(run));
         QCOMPARE(textOf("tabButton0"), QString("Dashboard 1"));
+        for (const char *tab : {"tab0", "tab1", "tab2", "tab3"}) {
+            QQuickItem *button = findItem(window()->contentItem(), QString::fromLatin1(tab));
+            QVERIFY2(button, tab);
+            QVERIFY2(!item("tabLabel", button)->property("truncated").toBool(), tab);
+        }
         QVERIFY(find("colorBar")->property("visible").toBool());
         click("addTab");
         QTRY_COMPARE(textOf("tabButton1"), QString("Dashboard 2"));

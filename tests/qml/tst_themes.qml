@@ -237,6 +237,20 @@ Item {
             settings.close()
         }
 
+        // With the note under the language list, everything down to the theme row
+        // still shows without scrolling.
+        function test_settings_fit_while_a_link_is_open() {
+            settings.connected = true
+            settings.show()
+            tryCompare(settings, "visible", true)
+            var scroller = findChild(settings.contentItem, "settingsScroller")
+            waitForRendering(scroller)
+            verify(scroller.contentHeight <= scroller.availableHeight,
+                   "content " + scroller.contentHeight + " in " + scroller.availableHeight)
+            settings.connected = false
+            settings.close()
+        }
+
         function test_settings_window_switches_the_theme() {
             var box = findChild(settings.contentItem, "themeBox")
             verify(box)
