@@ -5,6 +5,7 @@
 #include "axispainter.h"
 #include "cframelesswindow.h"
 #include "cmd.h"
+#include "consolelogger.h"
 #include "cursor.h"
 #include "dataengineloader.h"
 #include "datahub.h"
@@ -49,6 +50,7 @@ void registerQmlTypes()
     registerType<TextBuffer>("TextBuffer");
     registerType<OutBuffer>("OutBuffer");
     registerType<AutoReply>("AutoReply");
+    registerType<ConsoleLogger>("ConsoleLogger");
     registerType<Cmd>("Cmd");
     registerType<RingBufferWave>("RingBufferWave");
     registerType<MarkerPainter>("MarkerPainter");

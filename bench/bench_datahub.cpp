@@ -1,11 +1,14 @@
 // Intake through the data hub as a link drives it: PutRawData with 4 KiB chunks and
 // no batching window, a store of 50000 samples, the real engine plug-ins. Reports
 // bytes/s, frames/s and, in steady state, heap allocations per decoded frame; and the
-// cost of ten automatic reply rules on the same intake.
+// cost of ten automatic reply rules, and of raw logging to a file, on the same intake.
 
 #include "datahub.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -206,6 +209,55 @@ BENCHMARK(BM_DureRidivTenReplyRulesInterleaved)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+// The binary stream through one hub, pass after pass with raw logging off and on in
+// turn. A logged pass runs from start to stop, so it includes the writer thread
+// emptying the queue and closing a complete file. Wall time: the writer's work runs
+// on a thread of its own and would be missing from the intake thread's CPU time.
+void BM_VuraDadizRawLoggingInterleaved(benchmark::State &state)
+{
+    static const QByteArray stream = binaryStream();
+    const std::unique_ptr<DataHub> hub = hubWith("VuraDadiz", true);
+    QTemporaryDir dir;
+    if (!hub || !dir.isValid()) {
+        state.SkipWithError("engine plug-in not found, or no temporary folder");
+        return;
+    }
+    ConsoleLogger *logger = hub->console_logger();
+    const QString path = dir.filePath("intake.log");
+    logger->set_file(path);
+    logger->set_raw(true);
+    const QDateTime time = QDateTime::currentDateTime();
+    auto pass = [&](bool logged) {
+        QElapsedTimer timer;
+        timer.start();
+        if (logged && !logger->start())
+            return -1.0;
+        for (int offset = 0; offset < stream.size(); offset += kChunk)
+            hub->PutRawData(stream.constData() + offset, qMin(kChunk, stream.size() - offset), time);
+        logger->stop();
+        return double(timer.nsecsElapsed()) * 1e-9;
+    };
+    double plainSeconds = 0;
+    double loggedSeconds = 0;
+    bool complete = true;
+    for (auto _ : state) {
+        const double off = pass(false);
+        const double on = pass(true);
+        complete = complete && on > 0 && QFile(path).size() == stream.size();
+        QFile::remove(path);
+        plainSeconds += off;
+        loggedSeconds += on;
+        state.SetIterationTime(off + on);
+    }
+    if (!complete)
+        state.SkipWithError("a logged pass did not leave the whole stream in the file");
+    const double bytes = double(state.iterations()) * stream.size();
+    state.counters["off_MBps"] = bytes / plainSeconds / 1e6;
+    state.counters["raw_log_MBps"] = bytes / loggedSeconds / 1e6;
+    state.counters["speed_ratio"] = plainSeconds / loggedSeconds;
+}
+BENCHMARK(BM_VuraDadizRawLoggingInterleaved)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

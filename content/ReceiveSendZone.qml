@@ -212,7 +212,8 @@ Rectangle {
             append_index: append_index, checksum: checksum, checksum_be: checksum_be,
             send_records: send_records, show_echo: show_echo,
             show_wave_packets: show_wave_packets, show_image_packets: show_image_packets, show_tx: show_tx,
-            show_time: show_time, encoders: encoderMenu.entries(), encoder: encoder
+            show_time: show_time, encoders: encoderMenu.entries(), encoder: encoder,
+            log: logPopup.get_ctx()
         }
     }
 
@@ -251,6 +252,7 @@ Rectangle {
             send_records = ctx.send_records.filter(function (e) {
                 return e && typeof e.cmd === "string" && typeof e.hex_on === "boolean"
             }).slice(-send_record_max_count)
+        logPopup.set_ctx(ctx.log)
         show_box()
     }
 
@@ -472,6 +474,22 @@ Rectangle {
                                 }
                             }
                         }
+                    }
+                }
+                ToolIconButton {
+                    objectName: "logButton"
+                    icon_source: "qrc:/content/icons/record.svg"
+                    tip: logPopup.logger.running ? qsTr("正在记录到文件") : qsTr("记录到文件")
+                    iconColor: logPopup.logger.running ? Theme.danger : Theme.text
+                    onClicked: logPopup.open()
+
+                    ConsoleLogPopup {
+                        id: logPopup
+                        y: parent.height + 4
+                        x: parent.width - width
+                        file_dialog: zone.file_dialog
+                        console_view: consoleView
+                        encoder: zone.encoder
                     }
                 }
                 ToolIconButton {

@@ -85,6 +85,7 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
     if (len <= 0 || !data)
         return;
     auto_reply_.feed(data, len);
+    console_logger_.received(data, len, time);
     // The property only changes when the beat starts; a signal per chunk would queue
     // thousands of identical events a second to the GUI thread.
     if (!heart_beat_.exchange(true))
@@ -122,6 +123,7 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
 
 void DataHub::PutSentData(const QByteArray &data)
 {
+    console_logger_.sent(data, QDateTime::currentDateTime());
     text_buffer_.AppendSentText(data, false);
     emit text_message_updated();
 }

@@ -2,6 +2,7 @@
 
 #include "autoreply.h"
 #include "channelsetting.h"
+#include "consolelogger.h"
 #include "dataengineloader.h"
 #include "handovermutex.h"
 #include "outbuffer.h"
@@ -31,8 +32,8 @@ class QTimer;
 // batches them, lets the selected protocol engine decode them, keeps the channel
 // samples in a ring store, routes the bytes to the text console and paces the
 // documents' display updates. It also owns the console, the send buffer and the
-// engine loader, the automatic replies, the "data" image provider and the record file
-// thread.
+// engine loader, the automatic replies, the log file writer, the "data" image provider
+// and the record file thread.
 //
 // Threads: the GUI thread owns the object, its timers and its properties; a link's
 // I/O thread calls PutRawData, PutSentData and PutErrorData (and runs the processing
@@ -55,6 +56,7 @@ class DataHub : public QObject
     Q_PROPERTY(TextBuffer *text_buffer READ text_buffer NOTIFY text_buffer_changed)
     Q_PROPERTY(OutBuffer *out_buffer READ out_buffer NOTIFY out_buffer_changed)
     Q_PROPERTY(AutoReply *auto_reply READ auto_reply CONSTANT)
+    Q_PROPERTY(ConsoleLogger *console_logger READ console_logger CONSTANT)
     Q_PROPERTY(QColor theme_color READ theme_color WRITE set_theme_color NOTIFY theme_color_changed)
     Q_PROPERTY(double head READ head)
     Q_PROPERTY(int num_lines READ num_lines NOTIFY num_lines_changed)
@@ -188,6 +190,7 @@ public:
     TextBuffer *text_buffer() { return &text_buffer_; }
     OutBuffer *out_buffer() { return &out_buffer_; }
     AutoReply *auto_reply() { return &auto_reply_; }
+    ConsoleLogger *console_logger() { return &console_logger_; }
     QColor theme_color() const;
     void set_theme_color(const QColor &value);
     double head() const { return store_.head(); }
@@ -297,6 +300,7 @@ private:
     TextBuffer text_buffer_;
     OutBuffer out_buffer_;
     AutoReply auto_reply_;
+    ConsoleLogger console_logger_;
 
     // Guarded by mutex_.
     QByteArray raw_;

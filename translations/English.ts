@@ -472,6 +472,69 @@
     </message>
 </context>
 <context>
+    <name>ConsoleLogPopup</name>
+    <message>
+        <source>日志文件:</source>
+        <translation>Log file:</translation>
+    </message>
+    <message>
+        <source>要写入的文件</source>
+        <translation>File to write to</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>选择日志文件</source>
+        <translation>Choose the log file</translation>
+    </message>
+    <message>
+        <source>格式:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>原始字节</source>
+        <translation>Raw bytes</translation>
+    </message>
+    <message>
+        <source>文本行(时间戳和方向)</source>
+        <translation>Text lines (time and direction)</translation>
+    </message>
+    <message>
+        <source>同时记录发送的数据</source>
+        <translation>Log sent data too</translation>
+    </message>
+    <message>
+        <source>文件大小上限(MB):</source>
+        <translation>File size limit (MB):</translation>
+    </message>
+    <message>
+        <source>达到上限时换用新文件，旧文件依次编号为 .1 .2 …；0 表示不限</source>
+        <translation>At the limit a new file begins and older ones are numbered .1 .2 …; 0 means no limit</translation>
+    </message>
+    <message>
+        <source>保留旧文件数:</source>
+        <translation>Older files kept:</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop logging</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Start logging</translation>
+    </message>
+    <message>
+        <source>保存接收区内容…</source>
+        <translation>Save console contents…</translation>
+    </message>
+    <message>
+        <source>保存接收区内容</source>
+        <translation>Save console contents</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleView</name>
     <message>
         <source>接收区</source>
@@ -1128,6 +1191,14 @@
     <message>
         <source>%1 编码无法表示：</source>
         <translation>%1 cannot encode: </translation>
+    </message>
+    <message>
+        <source>正在记录到文件</source>
+        <translation>Logging to a file</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Log to file</translation>
     </message>
 </context>
 <context>

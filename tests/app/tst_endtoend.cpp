@@ -115,6 +115,45 @@ private slots:
         window()->close();
     }
 
+    // Logging started from the console's toolbar writes what the link receives; its
+    // settings are back at the next start, but it does not start by itself.
+    void consoleLogFromTheToolbarSurvivesARestart()
+    {
+        const QString path = home_.path() + "/console.log";
+        bool logSent = false;
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            ConsoleLogger *logger = run.datahub()->console_logger();
+            logSent = !logger->log_sent();
+            click("logButton");
+            QTRY_VERIFY(find("logPopup")->property("opened").toBool());
+            click("logFile");
+            typeText(path);
+            click("logSent");
+            click("logStartButton");
+            QVERIFY(logger->running());
+            QCOMPARE(logger->file(), path);
+            QCOMPARE(logger->log_sent(), logSent);
+            QObject *links = find("linkPanel");
+            QMetaObject::invokeMethod(links, "select_engine_by_text", Q_ARG(QVariant, "DureRidiv"));
+            QMetaObject::invokeMethod(links, "open_or_close");
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 10000);
+            window()->close();
+            QTRY_VERIFY(!run.datahub()->record_busy());
+        }
+        const qint64 written = QFileInfo(path).size();
+        QVERIFY(written > 0);
+        Startup again(qApp);
+        QVERIFY(start(again));
+        ConsoleLogger *logger = again.datahub()->console_logger();
+        QCOMPARE(logger->file(), path);
+        QCOMPARE(logger->log_sent(), logSent);
+        QVERIFY(!logger->running());
+        QCOMPARE(QFileInfo(path).size(), written);
+        window()->close();
+    }
+
     // A TCP link whose server goes away shows that it is reconnecting, down to the
     // window's status strip, and is back by itself when the server returns.
     void droppedLinkReconnectsInTheWindow()

@@ -339,6 +339,51 @@ private slots:
         }
     }
 
+    // Everything a loopback peer floods in reaches the raw log in order, byte for byte,
+    // with the engine decoding the same stream meanwhile.
+    void floodLoggedRawMatchesPeer()
+    {
+        QByteArray stream(32 << 20, '\0');
+        quint32 x = 0x9E3779B9u;
+        for (char &byte : stream) {
+            x = x * 1664525u + 1013904223u;
+            byte = char(x >> 24);
+        }
+        RawListener listener(1);
+        QVERIFY(listener.port());
+        std::thread peer([&listener, &stream] {
+            const int fd = listener.accept();
+            if (fd < 0)
+                return;
+            for (int written = 0; written < stream.size();) {
+                const ssize_t n =
+                    ::send(fd, stream.constData() + written, size_t(stream.size() - written), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                written += int(n);
+            }
+            ::close(fd);
+        });
+
+        ConsoleLogger *logger = hub_->console_logger();
+        logger->set_file(home_.filePath("flood.log"));
+        logger->set_raw(true);
+        QVERIFY(logger->start());
+        link_->set_banner("");
+        link_->set_serverAddr("127.0.0.1");
+        link_->set_port(listener.port());
+        link_->open();
+        QTRY_VERIFY_WITH_TIMEOUT(!link_->ioThreadRunning(), 120000);
+        peer.join();
+        logger->stop();
+
+        QFile log(home_.filePath("flood.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QCOMPARE(logged.size(), stream.size());
+        QVERIFY(logged == stream);
+    }
+
     void openCloseCycles_data()
     {
         QTest::addColumn<Traffic>("traffic");

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import MyModules 1.0
+import mine.qt.FileIO 1.0
 import "qrc:/content"
 
 Item {
@@ -25,6 +26,18 @@ Item {
         width: 880
         height: 400
         host: host
+    }
+
+    FileIO { id: fileIO }
+
+    // Stands in for the platform's modal dialog: "chooses" `path` at once.
+    QtObject {
+        id: choosingDialog
+        property var target: null
+        property string path: ""
+        function open(caption, dir, filter, save, folder) {
+            target.file_selected(path, path)
+        }
     }
 
     TestCase {
@@ -64,6 +77,7 @@ Item {
         }
 
         function cleanup() {
+            datahub_global.console_logger.stop()
             out_buffer.repeating = false
             if (linkPanel.connected)
                 linkPanel.open_or_close()
@@ -110,6 +124,80 @@ Item {
 
         function console_lines() {
             return console_text().split("\n")
+        }
+
+        // A control of the logging popup, which the toolbar's button opens.
+        function log_control(name) {
+            var popup = findChild(zone, "logPopup")
+            if (!popup.opened) {
+                mouseClick(findChild(zone, "logButton"))
+                tryCompare(popup, "opened", true)
+            }
+            var item = findChild(popup.contentItem, name)
+            verify(item, name)
+            return item
+        }
+
+        function test_logging_through_the_toolbar_data() {
+            var stamp = "\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] "
+            return [
+                { tag: "raw", format: 0, sent: false, expected: "^pong\\n$" },
+                { tag: "raw with sent", format: 0, sent: true, expected: "^pingpong\\n$" },
+                { tag: "text with sent", format: 1, sent: true,
+                  expected: "^" + stamp + "TX: ping\\n" + stamp + "RX: pong\\n$" }
+            ]
+        }
+
+        function test_logging_through_the_toolbar(data) {
+            var logger = datahub_global.console_logger
+            var path = myapp.context_dir_path() + "/log-" + data.tag.replace(/ /g, "-") + ".txt"
+
+            var field = log_control("logFile")
+            mouseClick(field)
+            field.selectAll()
+            for (var i = 0; i < path.length; ++i)
+                keyClick(path[i])
+            compare(logger.file, path)
+            choose(log_control("logFormat"), data.format)
+            compare(logger.raw, data.format === 0)
+            var sent = log_control("logSent")
+            if (sent.checked !== data.sent)
+                mouseClick(sent)
+            compare(logger.log_sent, data.sent)
+            mouseClick(log_control("logStartButton"))
+            verify(logger.running)
+            keyClick(Qt.Key_Escape)
+            tryCompare(findChild(zone, "logPopup"), "visible", false)
+
+            open_pty_link()
+            type_into_box("ping")
+            press_send()
+            arrived_at_peer("70 69 6E 67")
+            verify(peers.pty_write("pong\n"))
+            // Written within a second, while logging goes on.
+            tryVerify(function () { return fileIO.read(path).indexOf("pong") >= 0 }, 3000)
+
+            mouseClick(log_control("logStartButton"))
+            verify(!logger.running)
+            keyClick(Qt.Key_Escape)
+            var logged = fileIO.read(path)
+            verify(new RegExp(data.expected).test(logged), JSON.stringify(logged))
+            compare(zone.get_ctx().log.file, path)
+        }
+
+        function test_save_console_writes_what_it_shows() {
+            var path = myapp.context_dir_path() + "/console.txt"
+            datahub_global.PutErrorData("saved line")
+            tryVerify(function () { return console_text().indexOf("saved line") >= 0 })
+            choosingDialog.path = path
+            zone.file_dialog = choosingDialog
+            try {
+                mouseClick(log_control("saveConsoleButton"))
+                compare(fileIO.read(path), console_text())
+                tryCompare(findChild(zone, "logPopup"), "visible", false)
+            } finally {
+                zone.file_dialog = null
+            }
         }
 
         // The person's text stays as typed; the encoding only decides its bytes.
