@@ -2,6 +2,7 @@
 // hub feeds them (unconsumed bytes first, then the new chunk), with heap allocations
 // per decoded frame counted in steady state.
 
+#include "checksum.h"
 #include "dataengineinterface.h"
 
 #include <QCoreApplication>
@@ -71,17 +72,6 @@ QByteArray binaryStream()
     return streamOf(frames);
 }
 
-quint16 crc16Modbus(const QByteArray &bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    return crc;
-}
-
 // Packets of the Script engine's binary example: AA 55, length 32, eight floats, CRC.
 QByteArray scriptPacketStream()
 {
@@ -94,8 +84,7 @@ QByteArray scriptPacketStream()
             const float v = value(random);
             packet.append(reinterpret_cast<const char *>(&v), 4);
         }
-        const quint16 crc = crc16Modbus(packet);
-        packet.append(char(crc & 0xFF)).append(char(crc >> 8));
+        packet = Checksum::append(Checksum::Kind::Crc16Modbus, packet, false);
         packets.push_back(packet);
     }
     return streamOf(packets);

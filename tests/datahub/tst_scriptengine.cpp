@@ -1,3 +1,4 @@
+#include "checksum.h"
 #include "enginedecode.h"
 
 #include <QPluginLoader>
@@ -14,22 +15,11 @@ template <int N> QByteArray raw(const char (&literal)[N])
     return QByteArray(literal, N - 1);
 }
 
-quint16 crc16Modbus(const QByteArray &bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    return crc;
-}
-
 // A packet of the binary example: AA 55, length, little-endian floats, CRC low first.
 QByteArray packet(const QVector<float> &values, bool goodCrc = true)
 {
     QByteArray bytes = raw("\xAA\x55") + char(values.size() * 4) + floatBytes(values);
-    const quint16 crc = crc16Modbus(bytes) ^ (goodCrc ? 0 : 1);
+    const quint32 crc = Checksum::compute(Checksum::Kind::Crc16Modbus, bytes) ^ (goodCrc ? 0 : 1);
     return bytes + char(crc & 0xFF) + char(crc >> 8);
 }
 
