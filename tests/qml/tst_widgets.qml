@@ -422,6 +422,25 @@ Item {
             hub.clear()
         }
 
+        // The channel list of the settings names channels as the channel panel does.
+        function test_gauge_settings_list_the_channel_names() {
+            hub.clear()
+            var path = myapp.config_dir_path() + "/names.csv"
+            verify(fileIO.write(path, "speed,torque\r\n1,2\r\n"))
+            verify(hub.loadFrom(path, false))
+            tryVerify(function () { return !hub.record_busy() && hub.num_lines === 2 }, 5000)
+            var gauge = create("ValueGauge")
+            open_menu(gauge)
+            click_menu_entry(gauge, "widgetMenuEntry0")
+            var popup = findChild(gauge, "settingsPopup")
+            tryVerify(function () { return popup.opened }, 2000)
+            var combo = findChild(gauge, "channelCombo")
+            compare(combo.count, 2)
+            compare(combo.textAt(0), "speed")
+            compare(combo.textAt(1), "torque")
+            popup.close()
+        }
+
         function test_image_source_follows_the_image_tick() {
             var viewer = create("ImageViewer")
             viewer.channel = 1

@@ -175,6 +175,7 @@ WidgetFrame {
             FieldLabel { text: qsTr("通道") }
             ComboBox {
                 id: channelCombo
+                objectName: "channelCombo"
                 Layout.fillWidth: true
                 displayText: currentIndex >= 0 ? currentText : qsTr("无数据")
                 Accessible.name: qsTr("通道")

@@ -117,9 +117,11 @@ function axisQuaternion(axis, degrees) {
 
 // Names of the channels for a choice list, at least as many as `count`.
 function channelNames(names, count) {
+    // A C++ string list arrives as a sequence, which is array-like but no Array.
+    var list = names && typeof names.length === "number" ? Array.prototype.slice.call(names) : []
     var out = []
-    var n = Math.max(count, Array.isArray(names) ? names.length : 0)
+    var n = Math.max(count, list.length)
     for (var i = 0; i < n; ++i)
-        out.push(Array.isArray(names) && typeof names[i] === "string" && names[i] !== "" ? names[i] : "I" + i)
+        out.push(typeof list[i] === "string" && list[i] !== "" ? list[i] : "I" + i)
     return out
 }
