@@ -74,13 +74,8 @@ BENCHMARK_CAPTURE(BM_EventLoopDelayFlood, binary_frames_text, "VuraDadiz", "vura
 
 int main(int argc, char **argv)
 {
-    // Never the real user's configuration.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qunsetenv(name);
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    FloodRig::prepareProcess(home.path());
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     FloodRig flood(&app);

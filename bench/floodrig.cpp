@@ -26,6 +26,15 @@ constexpr int kTcpClient = 2;
 
 } // namespace
 
+void FloodRig::prepareProcess(const QString &home)
+{
+    qputenv("HOME", home.toLocal8Bit());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(name);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+}
+
 FloodRig::FloodRig(QApplication *app) : app_(app) {}
 
 FloodRig::~FloodRig()

@@ -30,6 +30,10 @@ public:
         qint64 bytes = 0;    // ...or after this many bytes (0: no limit)
     };
 
+    // Before the application object exists: HOME becomes `home` (never the user's own
+    // configuration) and OpenGL is set up as the program sets it up.
+    static void prepareProcess(const QString &home);
+
     explicit FloodRig(QApplication *app);
     ~FloodRig();
 

@@ -73,13 +73,8 @@ double mib(qint64 bytes)
 
 int main(int argc, char *argv[])
 {
-    // Never the real user's configuration.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qunsetenv(name);
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    FloodRig::prepareProcess(home.path());
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
@@ -103,8 +98,8 @@ int main(int argc, char *argv[])
 
     const int sample_ms = int(options.sample_s * 1000);
     bool within = true;
-    for (const QString &spec : options.floods) {
-        const QStringList parts = spec.split(':');
+    for (const QString &request : options.floods) {
+        const QStringList parts = request.split(':');
         FloodRig::Flood flood;
         flood.engine = parts.at(0);
         flood.stream = parts.at(1);
@@ -112,7 +107,7 @@ int main(int argc, char *argv[])
         flood.seconds = parts.at(3).toDouble();
         flood.bytes = parts.size() > 4 ? parts.at(4).toLongLong() : 0;
         if (!rig.setHexView(hex) || !rig.open(flood)) {
-            std::fprintf(stderr, "%s: the link did not open\n", qPrintable(spec));
+            std::fprintf(stderr, "%s: the link did not open\n", qPrintable(request));
             return 2;
         }
         LoopProbe probe;
@@ -134,14 +129,14 @@ int main(int argc, char *argv[])
                 const qint64 anon = FloodRig::anonymousBytes();
                 peakAnon = std::max(peakAnon, anon);
                 std::printf("  %s t=%.1f rss=%.1f anon=%.1f MiB delay p50=%.0f max=%.0f ms\n",
-                            qPrintable(spec), clock.elapsed() / 1000.0, mib(rss), mib(anon),
+                            qPrintable(request), clock.elapsed() / 1000.0, mib(rss), mib(anon),
                             percentile(recent, 0.5), percentile(recent, 1.0));
                 std::fflush(stdout);
                 recent.clear();
                 next_print += sample_ms;
             }
             if (clock.elapsed() > qint64(flood.seconds * 1000) + 60000) {
-                std::fprintf(stderr, "%s: the link did not close after the flood\n", qPrintable(spec));
+                std::fprintf(stderr, "%s: the link did not close after the flood\n", qPrintable(request));
                 return 2;
             }
         }
@@ -152,7 +147,7 @@ int main(int argc, char *argv[])
         const double rate = rig.secondsWritten() > 0 ? mib(rig.bytesWritten()) / rig.secondsWritten() : 0;
         std::printf("flood %s rate=%.1f MiB/s bytes=%lld rss baseline=%.1f peak=%.1f after=%.1f MiB "
                     "(anon %.1f/%.1f/%.1f) delay p50=%.0f p99=%.0f max=%.0f ms\n",
-                    qPrintable(spec), rate, rig.bytesWritten(), mib(baseline), mib(peak), mib(after),
+                    qPrintable(request), rate, rig.bytesWritten(), mib(baseline), mib(peak), mib(after),
                     mib(baselineAnon), mib(peakAnon), mib(afterAnon), percentile(delays, 0.5),
                     percentile(delays, 0.99), percentile(delays, 1.0));
         std::fflush(stdout);
