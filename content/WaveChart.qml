@@ -411,8 +411,8 @@ WidgetFrame {
         mouse_y: valueAxis.value_at(chartArea.mouseY / Math.max(height, 1))
 
         onUpdated: chart.on_frame()
-        onHistog_gap_numChanged: histogAxis.set_window(0, histog_gap_num)
-        onFreq_gap_numChanged: freqAxis.set_window(0, freq_gap_num - 1)
+        onHistog_gap_numChanged: histogAxis.set_window(0, ChartWindow.binEnd("histog", histog_gap_num))
+        onFreq_gap_numChanged: freqAxis.set_window(0, ChartWindow.binEnd("freq", freq_gap_num))
     }
 
     GridPainter {

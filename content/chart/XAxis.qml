@@ -72,11 +72,13 @@ Item {
     }
 
     function value_span() {
-        if (kind === "histog")
-            return (right_index - left_index) * (max_value - min_value) / Math.max(bins(), 1)
-        if (kind === "freq")
-            return (right_index - left_index) * max_value / Math.max(2 * (bins() - 1), 1)
+        if (is_bin_axis())
+            return (right_index - left_index) * ChartWindow.binStep(kind, bins(), min_value, max_value)
         return (right_index - left_index) * (kind === "time" ? unit_a : 1)
+    }
+
+    function is_bin_axis() {
+        return kind === "histog" || kind === "freq"
     }
 
     function bins() {
@@ -88,10 +90,8 @@ Item {
     function value_of(v) {
         if (kind === "time")
             return v * unit_a + unit_b
-        if (kind === "histog")
-            return min_value + v * (max_value - min_value) / Math.max(bins(), 1)
-        if (kind === "freq")
-            return v * max_value / Math.max(2 * (bins() - 1), 1)
+        if (is_bin_axis())
+            return ChartWindow.binValue(kind, v, bins(), min_value, max_value)
         return v
     }
 
@@ -106,8 +106,8 @@ Item {
             return false
         if (window_target)
             return window_target.set_window(left, right)
-        if (kind === "histog" || kind === "freq") {
-            var w = ChartWindow.clamp(left, right, 0, kind === "histog" ? bins() : bins() - 1, 1)
+        if (is_bin_axis()) {
+            var w = ChartWindow.clamp(left, right, 0, ChartWindow.binEnd(kind, bins()), 1)
             if (!w)
                 return false
             left = w.left

@@ -67,6 +67,29 @@ function roundTo(value, decimals) {
     return Math.round(value * f) / f
 }
 
+// Bin axes. A histogram's `bins` bins divide [min_value, max_value] evenly. A
+// spectrum's `bins` bins are those of a transform of 2 * (bins - 1) samples, so they
+// run from 0 to half the sample rate `max_value` (samples per unit of the axis).
+
+// The value one bin is wide on a bin axis of `kind` ("histog" or "freq").
+function binStep(kind, bins, min_value, max_value) {
+    if (kind === "histog")
+        return (max_value - min_value) / Math.max(bins, 1)
+    return max_value / Math.max(2 * (bins - 1), 1)
+}
+
+// The value at (fractional) bin `bin`: a histogram bin's lower edge, a spectrum bin's
+// frequency.
+function binValue(kind, bin, bins, min_value, max_value) {
+    return (kind === "histog" ? min_value : 0) + bin * binStep(kind, bins, min_value, max_value)
+}
+
+// The right end of a bin axis's window: a histogram's window ends after its last bin,
+// a spectrum's at its last bin, the one at half the sample rate.
+function binEnd(kind, bins) {
+    return kind === "histog" ? bins : bins - 1
+}
+
 // The x of a label `label_width` wide centred on `at`, kept inside [0, width].
 function labelX(at, label_width, width) {
     return Math.max(0, Math.min(width - label_width, at - label_width / 2))
