@@ -2,11 +2,5 @@
 
 #include <QLoggingCategory>
 
-// The library's one logging category, "pexo.console"; it is defined beside the
-// hexadecimal conversions, which were its first user.
-Q_DECLARE_LOGGING_CATEGORY(lcHexText)
-
-inline const QLoggingCategory &lcConsole()
-{
-    return lcHexText();
-}
+// Diagnostics of the console library ("pexo.console").
+Q_DECLARE_LOGGING_CATEGORY(lcConsole)

@@ -1,10 +1,9 @@
 #include "hextext.h"
 
-#include <QByteArray>
-#include <QLoggingCategory>
-#include <QTextCodec>
+#include "consolelog.h"
 
-Q_LOGGING_CATEGORY(lcHexText, "pexo.console")
+#include <QByteArray>
+#include <QTextCodec>
 
 namespace HexText {
 
@@ -22,7 +21,7 @@ QTextCodec *codecOrUtf8(const QString &name)
 {
     if (QTextCodec *codec = QTextCodec::codecForName(name.toLatin1()))
         return codec;
-    qCWarning(lcHexText) << "no codec named" << name << "- using UTF-8";
+    qCWarning(lcConsole) << "no codec named" << name << "- using UTF-8";
     return QTextCodec::codecForName("UTF-8");
 }
 
