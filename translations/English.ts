@@ -535,6 +535,77 @@
     </message>
 </context>
 <context>
+    <name>ConsolePane</name>
+    <message>
+        <source>接收区</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>显示接收数据</source>
+        <translation>Show received</translation>
+    </message>
+    <message>
+        <source>采样数据包</source>
+        <translation>Sample packets</translation>
+    </message>
+    <message>
+        <source>显示解析为通道数据的数据包</source>
+        <translation>Show packets decoded into channel samples</translation>
+    </message>
+    <message>
+        <source>图片数据包</source>
+        <translation>Image packets</translation>
+    </message>
+    <message>
+        <source>显示图片数据包的摘要</source>
+        <translation>Show summaries of image packets</translation>
+    </message>
+    <message>
+        <source>显示已发送数据</source>
+        <translation>Show sent</translation>
+    </message>
+    <message>
+        <source>时间戳</source>
+        <translation>Time stamps</translation>
+    </message>
+    <message>
+        <source>以十六进制显示收发数据</source>
+        <translation>Show received and sent data as hexadecimal</translation>
+    </message>
+    <message>
+        <source>显示和发送使用的文本编码</source>
+        <translation>Text encoding for display and sending</translation>
+    </message>
+    <message>
+        <source>接收区设置</source>
+        <translation>Console settings</translation>
+    </message>
+    <message>
+        <source>超时时间(ms):</source>
+        <translation>Timeout (ms):</translation>
+    </message>
+    <message>
+        <source>间隔小于此时间的数据合并处理和显示</source>
+        <translation>Data arriving closer together than this is processed and shown as one piece</translation>
+    </message>
+    <message>
+        <source>文本缓存页数:</source>
+        <translation>Text pages kept:</translation>
+    </message>
+    <message>
+        <source>清空接收框</source>
+        <translation>Clear console</translation>
+    </message>
+    <message>
+        <source>正在记录到文件</source>
+        <translation>Logging to a file</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Log to file</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleView</name>
     <message>
         <source>接收区</source>
@@ -993,97 +1064,20 @@
         <translation>The file to send does not exist.</translation>
     </message>
     <message>
-        <source>接收区</source>
-        <translation>Console</translation>
+        <source>不是十六进制数字：</source>
+        <translation>Not a hexadecimal digit: </translation>
     </message>
     <message>
-        <source>显示接收数据</source>
-        <translation>Show received</translation>
+        <source>每个字节要两位十六进制数字：</source>
+        <translation>Each byte takes two hexadecimal digits: </translation>
     </message>
     <message>
-        <source>采样数据包</source>
-        <translation>Sample packets</translation>
+        <source>%1 编码无法表示：</source>
+        <translation>%1 cannot encode: </translation>
     </message>
-    <message>
-        <source>显示解析为通道数据的数据包</source>
-        <translation>Show packets decoded into channel samples</translation>
-    </message>
-    <message>
-        <source>图片数据包</source>
-        <translation>Image packets</translation>
-    </message>
-    <message>
-        <source>显示图片数据包的摘要</source>
-        <translation>Show summaries of image packets</translation>
-    </message>
-    <message>
-        <source>显示已发送数据</source>
-        <translation>Show sent</translation>
-    </message>
-    <message>
-        <source>时间戳</source>
-        <translation>Time stamps</translation>
-    </message>
-    <message>
-        <source>以十六进制显示收发数据</source>
-        <translation>Show received and sent data as hexadecimal</translation>
-    </message>
-    <message>
-        <source>显示和发送使用的文本编码</source>
-        <translation>Text encoding for display and sending</translation>
-    </message>
-    <message>
-        <source>接收区设置</source>
-        <translation>Console settings</translation>
-    </message>
-    <message>
-        <source>超时时间(ms):</source>
-        <translation>Timeout (ms):</translation>
-    </message>
-    <message>
-        <source>间隔小于此时间的数据合并处理和显示</source>
-        <translation>Data arriving closer together than this is processed and shown as one piece</translation>
-    </message>
-    <message>
-        <source>文本缓存页数:</source>
-        <translation>Text pages kept:</translation>
-    </message>
-    <message>
-        <source>清空接收框</source>
-        <translation>Clear console</translation>
-    </message>
-    <message>
-        <source>文本</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>按当前编码发送文本</source>
-        <translation>Send text in the current encoding</translation>
-    </message>
-    <message>
-        <source>发送十六进制数据，例如 AA 55 01</source>
-        <translation>Send hexadecimal data, e.g. AA 55 01</translation>
-    </message>
-    <message>
-        <source>文件</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>发送一个文件的全部内容</source>
-        <translation>Send the whole content of a file</translation>
-    </message>
-    <message>
-        <source>追加</source>
-        <translation>Append</translation>
-    </message>
-    <message>
-        <source>无追加</source>
-        <translation>Nothing</translation>
-    </message>
-    <message>
-        <source>每次发送时追加在末尾</source>
-        <translation>Appended to every send</translation>
-    </message>
+</context>
+<context>
+    <name>RepeatControls</name>
     <message>
         <source>连续</source>
         <translation>Repeat</translation>
@@ -1103,102 +1097,6 @@
     <message>
         <source>发送次数，∞ 表示不停止</source>
         <translation>Number of sends; ∞ sends until stopped</translation>
-    </message>
-    <message>
-        <source>发送历史</source>
-        <translation>Send history</translation>
-    </message>
-    <message>
-        <source>发送选项</source>
-        <translation>Send options</translation>
-    </message>
-    <message>
-        <source>回车发送（Ctrl+回车换行）</source>
-        <translation>Enter sends (Ctrl+Enter for a new line)</translation>
-    </message>
-    <message>
-        <source>发送后清空输入框</source>
-        <translation>Clear the box after sending</translation>
-    </message>
-    <message>
-        <source>历史记录条数</source>
-        <translation>History entries</translation>
-    </message>
-    <message>
-        <source>清空发送历史</source>
-        <translation>Clear send history</translation>
-    </message>
-    <message>
-        <source>十六进制数据，例如 AA 55 01 02</source>
-        <translation>Hexadecimal data, e.g. AA 55 01 02</translation>
-    </message>
-    <message>
-        <source>要发送的文本；</source>
-        <translation>Text to send; </translation>
-    </message>
-    <message>
-        <source>回车发送</source>
-        <translation>Enter sends</translation>
-    </message>
-    <message>
-        <source>Ctrl+回车发送</source>
-        <translation>Ctrl+Enter sends</translation>
-    </message>
-    <message>
-        <source>发送框</source>
-        <translation>Send box</translation>
-    </message>
-    <message>
-        <source>要发送的文件</source>
-        <translation>File to send</translation>
-    </message>
-    <message>
-        <source>选择文件</source>
-        <translation>Choose file</translation>
-    </message>
-    <message>
-        <source>选择要发送的文件</source>
-        <translation>Choose the file to send</translation>
-    </message>
-    <message>
-        <source>终止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>连续发送</source>
-        <translation>Send repeatedly</translation>
-    </message>
-    <message>
-        <source>发送</source>
-        <translation>Send</translation>
-    </message>
-    <message>
-        <source>停止发送</source>
-        <translation>Stop sending</translation>
-    </message>
-    <message>
-        <source>发送 (Alt+S)</source>
-        <translation>Send (Alt+S)</translation>
-    </message>
-    <message>
-        <source>不是十六进制数字：</source>
-        <translation>Not a hexadecimal digit: </translation>
-    </message>
-    <message>
-        <source>每个字节要两位十六进制数字：</source>
-        <translation>Each byte takes two hexadecimal digits: </translation>
-    </message>
-    <message>
-        <source>%1 编码无法表示：</source>
-        <translation>%1 cannot encode: </translation>
-    </message>
-    <message>
-        <source>正在记录到文件</source>
-        <translation>Logging to a file</translation>
-    </message>
-    <message>
-        <source>记录到文件</source>
-        <translation>Log to file</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1215,120 @@
     <message>
         <source>添加规则后，收到与之匹配的数据时自动回复，可用来模拟设备。规则按顺序尝试，第一条匹配的规则回复。</source>
         <translation>Add a rule to answer matching received data automatically, for instance to stand in for a device. Rules are tried in order; the first that matches replies.</translation>
+    </message>
+</context>
+<context>
+    <name>SendEditor</name>
+    <message>
+        <source>十六进制数据，例如 AA 55 01 02</source>
+        <translation>Hexadecimal data, e.g. AA 55 01 02</translation>
+    </message>
+    <message>
+        <source>要发送的文本；</source>
+        <translation>Text to send; </translation>
+    </message>
+    <message>
+        <source>回车发送</source>
+        <translation>Enter sends</translation>
+    </message>
+    <message>
+        <source>Ctrl+回车发送</source>
+        <translation>Ctrl+Enter sends</translation>
+    </message>
+    <message>
+        <source>发送框</source>
+        <translation>Send box</translation>
+    </message>
+    <message>
+        <source>要发送的文件</source>
+        <translation>File to send</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>选择要发送的文件</source>
+        <translation>Choose the file to send</translation>
+    </message>
+    <message>
+        <source>终止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>连续发送</source>
+        <translation>Send repeatedly</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>停止发送</source>
+        <translation>Stop sending</translation>
+    </message>
+    <message>
+        <source>发送 (Alt+S)</source>
+        <translation>Send (Alt+S)</translation>
+    </message>
+</context>
+<context>
+    <name>SendOptionsBar</name>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>按当前编码发送文本</source>
+        <translation>Send text in the current encoding</translation>
+    </message>
+    <message>
+        <source>发送十六进制数据，例如 AA 55 01</source>
+        <translation>Send hexadecimal data, e.g. AA 55 01</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>发送一个文件的全部内容</source>
+        <translation>Send the whole content of a file</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>无追加</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>每次发送时追加在末尾</source>
+        <translation>Appended to every send</translation>
+    </message>
+    <message>
+        <source>发送历史</source>
+        <translation>Send history</translation>
+    </message>
+    <message>
+        <source>发送选项</source>
+        <translation>Send options</translation>
+    </message>
+    <message>
+        <source>回车发送（Ctrl+回车换行）</source>
+        <translation>Enter sends (Ctrl+Enter for a new line)</translation>
+    </message>
+    <message>
+        <source>发送后清空输入框</source>
+        <translation>Clear the box after sending</translation>
+    </message>
+    <message>
+        <source>历史记录条数</source>
+        <translation>History entries</translation>
+    </message>
+    <message>
+        <source>清空发送历史</source>
+        <translation>Clear send history</translation>
     </message>
 </context>
 <context>
