@@ -79,39 +79,14 @@ MyWindow {
     readonly property var ref_g_settings: g_settings
     // The left panel's open tab.
     property alias menu_state: leftPanel.current_tab
-    property var detached_windows: []
-    property bool restored: false
+    // The detached dashboard windows; start-up has finished restoring.
+    readonly property alias detached_windows: windows.list
+    readonly property alias restored: session.restored
     // Background pictures the user keeps in the data folder.
     property var bg_pictures: []
 
     function alert(text) {
         alert_panel.show_alert(text)
-    }
-
-    function config_path(name) {
-        return myapp.get_config_file("context", name, false)
-    }
-
-    function record_path() {
-        return myapp.get_config_file("..", "pexo+.datas.csv", false)
-    }
-
-    // The parsed document when it may be loaded as `type`; null after the alert that
-    // says why not, or silently when the text is empty or does not parse.
-    function checked_document(text, type, path) {
-        return valid_document(ContextDoc.parse(text), type, path)
-    }
-
-    // `doc` when it may be loaded as `type`; null after the alert that says why not.
-    function valid_document(doc, type, path) {
-        if (!doc)
-            return null
-        var reason = ContextDoc.check(doc, type, myapp.vnumber(), myapp.minimum_vnumber())
-        if (reason !== "") {
-            alert(ContextDoc.problemText(reason, doc, type, path, myapp.vnumber(), myapp.minimum_vnumber()))
-            return null
-        }
-        return doc
     }
 
     function get_ctx() {
@@ -133,146 +108,8 @@ MyWindow {
             root.showMaximized()
     }
 
-    function config_ctx() {
-        var hub = datahub_global
-        var tb = datahub_global.text_buffer
-        return {
-            ".": { samples: root.samples, ctx: get_ctx(), menu_state: menu_state },
-            "text_buffer": { encoder: tb.encoder, list_size: tb.list_size },
-            "datahub_global": { fps: hub.fps, use_instance: hub.use_instance, timeout_ms: hub.timeout_ms,
-                                global_decimal: hub.global_decimal },
-            "theme_funcs": { ctx: theme_funcs.get_ctx() },
-            "g_settings": { ctx: g_settings.get_ctx() },
-            "wave_view": { ctx: frame.get_ctx() }
-        }
-    }
-
-    function tabviews_ctx() {
-        var main_view = centerArea.dashboard.get_ctx()
-        main_view.window = get_ctx()
-        var out = [main_view]
-        for (var i = 0; i < detached_windows.length; ++i)
-            out.push(detached_windows[i].get_ctx())
-        return out
-    }
-
-    function open_window(payload) {
-        var win = detachedComponent.createObject(null, { widget_host: widget_host })
-        detached_windows = detached_windows.concat([win])
-        if (payload) {
-            win.set_window_ctx(payload.window)
-            win.dashboard.load_tabs(payload)
-        }
-        win.show()
-        win.raise()
-        return win
-    }
-
-    function close_windows() {
-        var list = detached_windows
-        detached_windows = []
-        // Hidden at once, destroyed later: a window still shown when the main window
-        // closes keeps the program from quitting, and its later destruction does not.
-        for (var i = 0; i < list.length; ++i) {
-            list[i].hide()
-            list[i].discard()
-        }
-    }
-
-    // Element 0 is the main tab view, each further one a detached window.
-    function load_tabviews(list) {
-        if (!Array.isArray(list))
-            return
-        for (var i = 0; i < list.length; ++i) {
-            if (!list[i] || typeof list[i] !== "object")
-                continue
-            if (i === 0)
-                centerArea.dashboard.load_tabs(list[i])
-            else
-                open_window(list[i])
-        }
-    }
-
-    function document_text(type, ctx) {
-        return JSON.stringify(ContextDoc.envelope(type, myapp.vnumber(), ctx), null, 1)
-    }
-
-    function write_document(path, type, ctx) {
-        return file_io.write(path, document_text(type, ctx))
-    }
-
-    // The document `type` of `dashboard` (or of every window for "tabviews").
-    function dashboard_document(dashboard, type) {
-        if (type === "tab")
-            return dashboard.current_tab ? dashboard.current_tab.get_ctx() : null
-        if (type === "tabview")
-            return dashboard.get_ctx()
-        return tabviews_ctx()
-    }
-
-    function save_dashboard(dashboard, type) {
-        var ctx = dashboard_document(dashboard, type)
-        if (!ctx)
-            return
-        saveTarget.dashboard = dashboard
-        saveTarget.type = type
-        var filter = type === "tabviews" ? "tabviews (*.tabviews.json)"
-                                         : "tab tabview tabviews (*.tab.json *.tabview.json *.tabviews.json)"
-        fileDialog.target = saveTarget
-        fileDialog.open(qsTr("保存配置文件"), myapp.context_dir_path() + "/untitled." + type + ".json", filter, true, false)
-    }
-
-    function ask_open(dashboard) {
-        openTarget.dashboard = dashboard
-        fileDialog.target = openTarget
-        fileDialog.open(qsTr("打开配置文件"), myapp.context_dir_path(),
-                        "tab tabview tabviews (*.tab.json *.tabview.json *.tabviews.json)", false, false)
-    }
-
-    // A document opened by hand: its own type decides what it becomes, after the user
-    // agrees.
-    function open_document(path, dashboard) {
-        var doc = ContextDoc.parse(file_io.read(path))
-        if (!doc)
-            return
-        var type = ["tab", "tabview", "tabviews"].indexOf(doc.type) >= 0 ? doc.type : "tabviews"
-        doc = valid_document(doc, type, path)
-        if (!doc)
-            return
-        var view = dashboard || centerArea.dashboard
-        if (type === "tab") {
-            confirmBox.ask(path + qsTr("\n\n是一个标签配置文件，\n即将在当前窗口加入新标签，\n是否继续?"),
-                           function () { view.add_tab_from(doc.ctx) })
-        } else if (type === "tabview" && view.is_empty()) {
-            confirmBox.ask(path + qsTr("\n\n是一个窗口配置文件，即将把文件内记录的标签，\n载入此空白窗口，\n是否继续?"),
-                           function () {
-                               view.clear()
-                               view.load_tabs(doc.ctx)
-                           })
-        } else if (type === "tabview") {
-            confirmBox.ask(path + qsTr("\n\n是一个窗口配置文件，即将打开一个新窗口，\n把文件内记录的标签载入，\n是否继续?"),
-                           function () { open_window(doc.ctx) })
-        } else {
-            confirmBox.ask(path + qsTr("\n\n是一个记录所有控件窗口及标签的配置文件，\n载入前会先关闭软件现有的所有控件窗口及标签，\n是否继续?"),
-                           function () {
-                               close_windows()
-                               centerArea.dashboard.clear()
-                               load_tabviews(doc.ctx)
-                           })
-        }
-    }
-
     function open_dropped(url) {
-        var path = decodeURIComponent(String(url).replace(/^file:\/\//, ""))
-        var name = path.split("/").pop()
-        var dot = name.lastIndexOf(".")
-        var extension = dot > 0 ? name.slice(dot + 1).toLowerCase() : ""
-        if (extension === "csv") {
-            confirmBox.ask(path + qsTr("\n\n是一个数据文件，\n载入前将清空现有数据，\n是否继续?"),
-                           function () { datahub_global.loadFrom(path) })
-        } else if (extension === "json") {
-            open_document(path, centerArea.dashboard)
-        }
+        documents.open_dropped(url)
     }
 
     function add_widget(entry) {
@@ -287,154 +124,38 @@ MyWindow {
         }).map(function (name) { return folder + "/" + name })
     }
 
-    // What the user arranged: the window's multisampling level, the theme's working copy,
-    // the context documents and the command list. Each file is rewritten only when its
-    // text changed, and atomically, so this runs every second as well as at exit.
-    function save_documents() {
-        root.saveSamples()
-        theme_funcs.save_working()
-        myapp.update_config("context", "pexo+.config.json", document_text("config", config_ctx()))
-        myapp.update_config("context", "pexo+.tabviews.json", document_text("tabviews", tabviews_ctx()))
-        myapp.update_config("context", "pexo+.cmds.json", leftPanel.command_panel.document_text())
+    SessionStore {
+        id: session
+        window: root
+        windows: windows
+        command_panel: leftPanel.command_panel
+        channel_panel: channelPanel
+        widget_host: widget_host
+        file_io: file_io
+        alert_panel: alert_panel
+        busy: busy
     }
-
-    // At exit: the documents, then the record of the samples only when there are any.
-    function auto_save() {
-        busy.running = true
-        save_documents()
-        if (datahub_global.effective_size > 0)
-            datahub_global.saveTo(record_path(), channelPanel.entries().map(function (e) { return e.name }), false)
-        else
-            file_io.remove(record_path())
-        busy.running = false
+    DashboardWindows {
+        id: windows
+        main_dashboard: centerArea.dashboard
+        main_window: root
+        widget_host: widget_host
+        onOpen_requested: function (view) { documents.ask_open(view) }
+        onSave_requested: function (view, type) { documents.save_dashboard(view, type) }
     }
-
-    // A run that ends without a clean exit (killed, power lost) loses at most the last
-    // second or two of changes. Off until the saved state is back, so a half-restored
-    // arrangement never replaces the saved one.
-    Timer {
-        id: saveTimer
-        interval: 1000
-        repeat: true
-        running: root.restored
-        onTriggered: root.save_documents()
+    DocumentFiles {
+        id: documents
+        window: root
+        session: session
+        windows: windows
+        file_dialog: fileDialog
+        file_io: file_io
+        confirm_box: confirmBox
     }
-
-    function restore() {
-        theme_funcs.bind_console(datahub_global.text_buffer)
-        theme_funcs.bind_hub(datahub_global)
-        alert_panel.connect_hub(datahub_global)
-        datahub_global.loadFrom(record_path(), false)
-        leftPanel.command_panel.load_text(myapp.read_config("context", "pexo+.cmds.json"),
-                                          config_path("pexo+.cmds.json"))
-        list_pictures()
-        theme_funcs.refresh()
-        var doc = checked_document(myapp.read_config("context", "pexo+.config.json"), "config",
-                                   config_path("pexo+.config.json"))
-        if (doc)
-            ContextDoc.apply(root, doc.ctx)
-        restoreTimer.start()
-    }
-
-    // Widgets come after the window has settled: first the list and the saved tabs,
-    // then one more beat before start-up counts as finished.
-    Timer {
-        id: restoreTimer
-        interval: 500
-        repeat: true
-        property int runs: 0
-        onTriggered: {
-            if (++runs === 1) {
-                widget_host.build_list()
-                var doc = root.checked_document(myapp.read_config("context", "pexo+.tabviews.json"), "tabviews",
-                                                root.config_path("pexo+.tabviews.json"))
-                if (doc)
-                    root.load_tabviews(doc.ctx)
-                if (centerArea.dashboard.tab_items.length === 0)
-                    root.first_dashboard()
-                interval = 1000
-            } else {
-                stop()
-                root.restored = true
-            }
-        }
-    }
-
-    // The left panel in a window of its own; closing that window puts it back.
-    function detach_left_panel() {
-        if (leftPanel.detached)
-            return
-        var item = mainSplit.takeItem(0)
-        item.parent = leftWindow.contentItem
-        item.anchors.fill = leftWindow.contentItem
-        leftPanel.detached = true
-        leftWindow.show()
-        leftWindow.raise()
-    }
-
-    function attach_left_panel() {
-        if (!leftPanel.detached)
-            return
-        leftPanel.anchors.fill = undefined
-        mainSplit.insertItem(0, leftPanel)
-        leftPanel.detached = false
-        leftWindow.hide()
-    }
-
-    Window {
+    LeftPanelWindow {
         id: leftWindow
-        width: 340
-        height: 760
-        minimumWidth: 260
-        minimumHeight: 400
-        title: "pexo+"
-        color: Theme.panel
-        onClosing: root.attach_left_panel()
-    }
-
-    // A first run gets one tab with a chart filling it.
-    function first_dashboard() {
-        var tab = centerArea.dashboard.add_tab("")
-        var chart = tab.add_widget("WaveChart", "inside", 0, 0)
-        if (chart) {
-            chart.abs_width = Qt.binding(function () { return tab.width })
-            chart.abs_height = Qt.binding(function () { return tab.height })
-        }
-    }
-
-    QtObject {
-        id: saveTarget
-        property var dashboard: null
-        property string type: ""
-        function file_selected(url, name) {
-            var path = String(name)
-            var suffix = "." + type + ".json"
-            if (path.slice(-suffix.length) !== suffix)
-                path = path.replace(/(\.(tab|tabview|tabviews))?\.json$/, "") + suffix
-            var ctx = root.dashboard_document(dashboard, type)
-            if (ctx && !root.write_document(path, type, ctx))
-                root.alert(qsTr("无法写入文件：") + path)
-        }
-    }
-    QtObject {
-        id: openTarget
-        property var dashboard: null
-        function file_selected(url, name) {
-            root.open_document(String(name), dashboard)
-        }
-    }
-    Component {
-        id: detachedComponent
-        DashboardWindow {
-            id: detached
-            onOpen_requested: function (view) { root.ask_open(view) }
-            onSave_requested: function (view, type) { root.save_dashboard(view, type) }
-            onClosing: {
-                var rest = root.detached_windows.slice()
-                rest.splice(rest.indexOf(detached), 1)
-                root.detached_windows = rest
-            }
-        }
+        split: mainSplit
+        panel: leftPanel
     }
 
     Pane {
@@ -541,7 +262,7 @@ MyWindow {
                     widget_host: widget_host
                     drag_layer: frame
                     widgets_panel.onAdd_requested: function (entry) { root.add_widget(entry) }
-                    onDetach_toggled: leftPanel.detached ? root.attach_left_panel() : root.detach_left_panel()
+                    onDetach_toggled: leftPanel.detached ? leftWindow.attach() : leftWindow.detach()
                 }
                 CenterArea {
                     id: centerArea
@@ -550,8 +271,8 @@ MyWindow {
                     host: sys_manager
                     widget_host: widget_host
                     file_dialog: fileDialog
-                    dashboard.onOpen_requested: root.ask_open(centerArea.dashboard)
-                    dashboard.onSave_requested: function (type) { root.save_dashboard(centerArea.dashboard, type) }
+                    dashboard.onOpen_requested: documents.ask_open(centerArea.dashboard)
+                    dashboard.onSave_requested: function (type) { documents.save_dashboard(centerArea.dashboard, type) }
                 }
                 ChannelPanel {
                     id: channelPanel
@@ -596,11 +317,10 @@ MyWindow {
     }
 
     onClosing: {
-        saveTimer.stop()
-        auto_save()
+        session.auto_save()
         if (leftPanel.link_panel.connected)
             leftPanel.link_panel.open_or_close()
-        close_windows()
+        windows.close_all()
         leftWindow.close()
         g_settings.close()
         alert_panel.close_all()
@@ -613,6 +333,6 @@ MyWindow {
         var tip = frame.ToolTip.toolTip
         tip.width = Qt.binding(function () { return Math.min(tip.implicitWidth, 460) })
         myapp.initialized = true
-        restore()
+        session.restore()
     }
 }
