@@ -706,6 +706,81 @@
     </message>
 </context>
 <context>
+    <name>DocumentFiles</name>
+    <message>
+        <source>保存配置文件</source>
+        <translation>Save layout file</translation>
+    </message>
+    <message>
+        <source>打开配置文件</source>
+        <translation>Open layout file</translation>
+    </message>
+    <message>
+        <source>
+
+是一个标签配置文件，
+即将在当前窗口加入新标签，
+是否继续?</source>
+        <translation>
+
+is a tab file.
+A new tab will be added to the current window.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个窗口配置文件，即将把文件内记录的标签，
+载入此空白窗口，
+是否继续?</source>
+        <translation>
+
+is a window file. Its tabs will be loaded
+into this empty window.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个窗口配置文件，即将打开一个新窗口，
+把文件内记录的标签载入，
+是否继续?</source>
+        <translation>
+
+is a window file. A new window will open
+with the tabs it holds.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个记录所有控件窗口及标签的配置文件，
+载入前会先关闭软件现有的所有控件窗口及标签，
+是否继续?</source>
+        <translation>
+
+holds all widget windows and tabs.
+Every current widget window and tab will be closed first.
+Continue?</translation>
+    </message>
+    <message>
+        <source>
+
+是一个数据文件，
+载入前将清空现有数据，
+是否继续?</source>
+        <translation>
+
+is a data file.
+The current data will be cleared before loading.
+Continue?</translation>
+    </message>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Could not write the file: </translation>
+    </message>
+</context>
+<context>
     <name>EncoderMenu</name>
     <message>
         <source>编码（显示与发送）</source>
@@ -1547,78 +1622,6 @@
     <message>
         <source>串口 / 网络调试与波形显示</source>
         <translation>Serial / network debugging and live waveforms</translation>
-    </message>
-    <message>
-        <source>保存配置文件</source>
-        <translation>Save layout file</translation>
-    </message>
-    <message>
-        <source>打开配置文件</source>
-        <translation>Open layout file</translation>
-    </message>
-    <message>
-        <source>
-
-是一个标签配置文件，
-即将在当前窗口加入新标签，
-是否继续?</source>
-        <translation>
-
-is a tab file.
-A new tab will be added to the current window.
-Continue?</translation>
-    </message>
-    <message>
-        <source>
-
-是一个窗口配置文件，即将把文件内记录的标签，
-载入此空白窗口，
-是否继续?</source>
-        <translation>
-
-is a window file. Its tabs will be loaded
-into this empty window.
-Continue?</translation>
-    </message>
-    <message>
-        <source>
-
-是一个窗口配置文件，即将打开一个新窗口，
-把文件内记录的标签载入，
-是否继续?</source>
-        <translation>
-
-is a window file. A new window will open
-with the tabs it holds.
-Continue?</translation>
-    </message>
-    <message>
-        <source>
-
-是一个记录所有控件窗口及标签的配置文件，
-载入前会先关闭软件现有的所有控件窗口及标签，
-是否继续?</source>
-        <translation>
-
-holds all widget windows and tabs.
-Every current widget window and tab will be closed first.
-Continue?</translation>
-    </message>
-    <message>
-        <source>
-
-是一个数据文件，
-载入前将清空现有数据，
-是否继续?</source>
-        <translation>
-
-is a data file.
-The current data will be cleared before loading.
-Continue?</translation>
-    </message>
-    <message>
-        <source>无法写入文件：</source>
-        <translation>Could not write the file: </translation>
     </message>
     <message>
         <source>请先关闭连接，再切换语言。</source>
