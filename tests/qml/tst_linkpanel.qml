@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import mine.qt.FileIO 1.0
 import "qrc:/content"
+import "qrc:/content/logic/linkparams.js" as LinkParams
 
 Item {
     width: 900
@@ -478,6 +479,7 @@ Item {
             panel.set_ctx(ctx)
             compare(panel.link_index, data.kind)
             compare(findChild(panel, "kindCombo").currentIndex, data.kind)
+            compare(String(panel.link).indexOf(LinkParams.kinds[data.kind].link), 0, String(panel.link))
             for (var name in data.link)
                 compare(panel.link[name], data.link[name], name)
             for (var box in data.checked || {})
