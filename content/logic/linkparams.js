@@ -10,8 +10,8 @@ var demoFormats = ["DureRidiv", "VuraDadiz"]
 //   name      text in the kind list, translated in the panel's context
 //   form      document (beside the panel) with the kind's inputs; it creates the link
 //   link      type of the link the form creates
-//   defaults  parameter set before the first save: every saved member, unset, so the
-//             form keeps its own starting values
+//   defaults  parameter set before the first save: every saved member, unset or at
+//             the link's own starting value, so the form keeps its starting values
 //   reopen    a retry after a drop closes the link first: a serial port that failed to
 //             open keeps its thread waiting, where a TCP client ends its thread itself
 var kinds = [
@@ -34,7 +34,7 @@ var kinds = [
 ]
 
 // The kind a fresh configuration starts with: demo data needs no device.
-var firstKind = 4
+var firstKind = kinds.map(function (kind) { return kind.key }).indexOf("demo")
 
 // `value` when it is the place of a kind in the list, else -1.
 function validKind(value) {
