@@ -68,6 +68,7 @@ Item {
             peers.tcp_close_all()
             peers.server_stop()
             peers.stop_pty()
+            hub.text_buffer.if_show_echo = true
             if (settings_before) {
                 panel.set_ctx(settings_before)
                 settings_before = null
@@ -395,7 +396,9 @@ Item {
 
         function test_closing_stops_sending(data) {
             hub.text_buffer.if_show_echo = false
-            hub.text_buffer.clear()
+            // Through the view, which shows the emptied buffer at once: the link may close
+            // before its next repaint, and the previous row's text would still be read.
+            consoleView.clear()
             open_link()
             if (data.file) {
                 var path = myapp.config_dir_path() + "/large.txt"
@@ -411,7 +414,6 @@ Item {
             compare(out_buffer.repeating, false)
             compare(out_buffer.is_sending_file, false)
             compare(consoleView.plain_text().indexOf("文件发送中断！") >= 0, data.file)
-            hub.text_buffer.if_show_echo = true
         }
 
         function test_parameter_sets_survive_a_kind_switch() {
