@@ -706,6 +706,61 @@
     </message>
 </context>
 <context>
+    <name>DemoForm</name>
+    <message>
+        <source>数据格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>选择同名协议引擎时自动切换</source>
+        <translation>Follows the protocol engine of the same name</translation>
+    </message>
+    <message>
+        <source>数据源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>内置波形</source>
+        <translation>Built-in waves</translation>
+    </message>
+    <message>
+        <source>CSV 文件</source>
+        <translation>CSV files</translation>
+    </message>
+    <message>
+        <source>发送周期</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>CSV 文件夹</source>
+        <translation>CSV folder</translation>
+    </message>
+    <message>
+        <source>选择 CSV 文件夹</source>
+        <translation>Choose the CSV folder</translation>
+    </message>
+    <message>
+        <source>CSV 周期</source>
+        <translation>CSV period</translation>
+    </message>
+    <message>
+        <source>同时发送图片</source>
+        <translation>Also send pictures</translation>
+    </message>
+    <message>
+        <source>图片文件夹</source>
+        <translation>Picture folder</translation>
+    </message>
+    <message>
+        <source>选择图片文件夹</source>
+        <translation>Choose the picture folder</translation>
+    </message>
+    <message>
+        <source>图片周期</source>
+        <translation>Picture period</translation>
+    </message>
+</context>
+<context>
     <name>DocumentFiles</name>
     <message>
         <source>保存配置文件</source>
@@ -805,6 +860,13 @@ Continue?</translation>
     <message>
         <source>把编码列表恢复为 UTF-8 和 GBK？</source>
         <translation>Reset the encodings to UTF-8 and GBK?</translation>
+    </message>
+</context>
+<context>
+    <name>FolderField</name>
+    <message>
+        <source>选择文件夹</source>
+        <translation>Choose folder</translation>
     </message>
 </context>
 <context>
@@ -909,146 +971,6 @@ Continue?</translation>
         <translation>Link type</translation>
     </message>
     <message>
-        <source>端口</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>波特率</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
-        <source>数据位</source>
-        <translation>Data bits</translation>
-    </message>
-    <message>
-        <source>校验位</source>
-        <translation>Parity</translation>
-    </message>
-    <message>
-        <source>停止位</source>
-        <translation>Stop bits</translation>
-    </message>
-    <message>
-        <source>流控</source>
-        <translation>Flow control</translation>
-    </message>
-    <message>
-        <source>控制线</source>
-        <translation>Lines</translation>
-    </message>
-    <message>
-        <source>数据终端就绪</source>
-        <translation>Data terminal ready</translation>
-    </message>
-    <message>
-        <source>请求发送</source>
-        <translation>Request to send</translation>
-    </message>
-    <message>
-        <source>保持线路中断状态</source>
-        <translation>Hold the line in break state</translation>
-    </message>
-    <message>
-        <source>远程 IP</source>
-        <translation>Remote IP</translation>
-    </message>
-    <message>
-        <source>远程端口</source>
-        <translation>Remote port</translation>
-    </message>
-    <message>
-        <source>本地端口</source>
-        <translation>Local port</translation>
-    </message>
-    <message>
-        <source>服务器 IP</source>
-        <translation>Server IP</translation>
-    </message>
-    <message>
-        <source>握手数据</source>
-        <translation>Banner</translation>
-    </message>
-    <message>
-        <source>连接后首先发送，可为空</source>
-        <translation>Sent first after connecting; may be empty</translation>
-    </message>
-    <message>
-        <source>连接建立后首先发给服务器的文本，可为空</source>
-        <translation>Text sent to the server first once connected; may be empty</translation>
-    </message>
-    <message>
-        <source>监听端口</source>
-        <translation>Listen port</translation>
-    </message>
-    <message>
-        <source>当前客户端</source>
-        <translation>Current client</translation>
-    </message>
-    <message>
-        <source>没有客户端</source>
-        <translation>No clients</translation>
-    </message>
-    <message>
-        <source>只接收和发送给这个客户端</source>
-        <translation>Receive from and send to this client only</translation>
-    </message>
-    <message>
-        <source>数据格式</source>
-        <translation>Format</translation>
-    </message>
-    <message>
-        <source>选择同名协议引擎时自动切换</source>
-        <translation>Follows the protocol engine of the same name</translation>
-    </message>
-    <message>
-        <source>数据源</source>
-        <translation>Source</translation>
-    </message>
-    <message>
-        <source>内置波形</source>
-        <translation>Built-in waves</translation>
-    </message>
-    <message>
-        <source>CSV 文件</source>
-        <translation>CSV files</translation>
-    </message>
-    <message>
-        <source>发送周期</source>
-        <translation>Period</translation>
-    </message>
-    <message>
-        <source>CSV 文件夹</source>
-        <translation>CSV folder</translation>
-    </message>
-    <message>
-        <source>选择文件夹</source>
-        <translation>Choose folder</translation>
-    </message>
-    <message>
-        <source>选择 CSV 文件夹</source>
-        <translation>Choose the CSV folder</translation>
-    </message>
-    <message>
-        <source>CSV 周期</source>
-        <translation>CSV period</translation>
-    </message>
-    <message>
-        <source>同时发送图片</source>
-        <translation>Also send pictures</translation>
-    </message>
-    <message>
-        <source>图片文件夹</source>
-        <translation>Picture folder</translation>
-    </message>
-    <message>
-        <source>选择图片文件夹</source>
-        <translation>Choose the picture folder</translation>
-    </message>
-    <message>
-        <source>图片周期</source>
-        <translation>Picture period</translation>
-    </message>
-    <message>
         <source>已连接</source>
         <translation>Connected</translation>
     </message>
@@ -1069,18 +991,6 @@ Continue?</translation>
         <translation>Open the link with these settings</translation>
     </message>
     <message>
-        <source>串口设备</source>
-        <translation>Serial device</translation>
-    </message>
-    <message>
-        <source>从列表选择，或输入设备路径</source>
-        <translation>Pick from the list, or type a device path</translation>
-    </message>
-    <message>
-        <source>未发现串口；可输入设备路径，例如 /dev/ttyUSB0</source>
-        <translation>No serial port found; type a device path, e.g. /dev/ttyUSB0</translation>
-    </message>
-    <message>
         <source>连接已断开，正在自动重连…</source>
         <translation>The link dropped; reconnecting automatically…</translation>
     </message>
@@ -1095,22 +1005,6 @@ Continue?</translation>
     <message>
         <source>解析脚本文件</source>
         <translation>Decoder script file</translation>
-    </message>
-    <message>
-        <source>断线</source>
-        <translation>Dropped</translation>
-    </message>
-    <message>
-        <source>自动重连</source>
-        <translation>Reconnect automatically</translation>
-    </message>
-    <message>
-        <source>设备消失后保持连接并不断重试打开</source>
-        <translation>When the device disappears, keep the link open and keep trying to reopen it</translation>
-    </message>
-    <message>
-        <source>服务器断开后保持连接并不断重试</source>
-        <translation>When the server goes away, keep the link open and keep trying to reconnect</translation>
     </message>
     <message>
         <source>重连中…</source>
@@ -1407,6 +1301,73 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>SerialForm</name>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>串口设备</source>
+        <translation>Serial device</translation>
+    </message>
+    <message>
+        <source>从列表选择，或输入设备路径</source>
+        <translation>Pick from the list, or type a device path</translation>
+    </message>
+    <message>
+        <source>未发现串口；可输入设备路径，例如 /dev/ttyUSB0</source>
+        <translation>No serial port found; type a device path, e.g. /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>流控</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>断线</source>
+        <translation>Dropped</translation>
+    </message>
+    <message>
+        <source>自动重连</source>
+        <translation>Reconnect automatically</translation>
+    </message>
+    <message>
+        <source>设备消失后保持连接并不断重试打开</source>
+        <translation>When the device disappears, keep the link open and keep trying to reopen it</translation>
+    </message>
+    <message>
+        <source>控制线</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>数据终端就绪</source>
+        <translation>Data terminal ready</translation>
+    </message>
+    <message>
+        <source>请求发送</source>
+        <translation>Request to send</translation>
+    </message>
+    <message>
+        <source>保持线路中断状态</source>
+        <translation>Hold the line in break state</translation>
+    </message>
+</context>
+<context>
     <name>SettingsWindow</name>
     <message>
         <source>请先关闭连接，再切换语言。</source>
@@ -1504,6 +1465,60 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>TcpClientForm</name>
+    <message>
+        <source>服务器 IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>握手数据</source>
+        <translation>Banner</translation>
+    </message>
+    <message>
+        <source>连接后首先发送，可为空</source>
+        <translation>Sent first after connecting; may be empty</translation>
+    </message>
+    <message>
+        <source>连接建立后首先发给服务器的文本，可为空</source>
+        <translation>Text sent to the server first once connected; may be empty</translation>
+    </message>
+    <message>
+        <source>断线</source>
+        <translation>Dropped</translation>
+    </message>
+    <message>
+        <source>自动重连</source>
+        <translation>Reconnect automatically</translation>
+    </message>
+    <message>
+        <source>服务器断开后保持连接并不断重试</source>
+        <translation>When the server goes away, keep the link open and keep trying to reconnect</translation>
+    </message>
+</context>
+<context>
+    <name>TcpServerForm</name>
+    <message>
+        <source>监听端口</source>
+        <translation>Listen port</translation>
+    </message>
+    <message>
+        <source>当前客户端</source>
+        <translation>Current client</translation>
+    </message>
+    <message>
+        <source>没有客户端</source>
+        <translation>No clients</translation>
+    </message>
+    <message>
+        <source>只接收和发送给这个客户端</source>
+        <translation>Receive from and send to this client only</translation>
+    </message>
+</context>
+<context>
     <name>TitleBar</name>
     <message>
         <source>关闭</source>
@@ -1536,6 +1551,21 @@ Continue?</translation>
     <message>
         <source>设置</source>
         <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>UdpForm</name>
+    <message>
+        <source>远程 IP</source>
+        <translation>Remote IP</translation>
+    </message>
+    <message>
+        <source>远程端口</source>
+        <translation>Remote port</translation>
+    </message>
+    <message>
+        <source>本地端口</source>
+        <translation>Local port</translation>
     </message>
 </context>
 <context>

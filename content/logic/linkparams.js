@@ -1,26 +1,81 @@
 .pragma library
 
-// The link panel's parameter sets and lists.
+// The link panel's kinds, parameter sets and lists.
 
 var demoFormats = ["DureRidiv", "VuraDadiz"]
+
+// The kinds of link, in the order of the kind list. A saved configuration holds the
+// kind as its place in this list ("link_type_combo"), so a new kind goes at the end.
+//   key       member of the saved configuration that holds the kind's parameter set
+//   name      text in the kind list, translated in the panel's context
+//   form      document (beside the panel) with the kind's inputs; it creates the link
+//   link      type of the link the form creates
+//   defaults  parameter set before the first save: every saved member, unset or at
+//             the link's own starting value, so the form keeps its starting values
+//   reopen    a retry after a drop closes the link first: a serial port that failed to
+//             open keeps its thread waiting, where a TCP client ends its thread itself
+var kinds = [
+    { key: "serial", name: QT_TRANSLATE_NOOP("LinkPanel", "串口"), form: "links/SerialForm.qml",
+      link: "DebugSerial", reopen: true,
+      defaults: { port: "", baud: "", flow_control: "", parity: "", databits: "", stopbits: "",
+                  break_enabled: false, dtr: false, rts: false } },
+    { key: "udp", name: "UDP", form: "links/UdpForm.qml", link: "DebugUDP", reopen: false,
+      defaults: { remote_ip: "", remote_port: "", local_port: "" } },
+    { key: "tcp_client", name: QT_TRANSLATE_NOOP("LinkPanel", "TCP客户端"), form: "links/TcpClientForm.qml",
+      link: "DebugClient", reopen: false,
+      defaults: { server_ip: "", server_port: "", banner: "" } },
+    { key: "tcp_server", name: QT_TRANSLATE_NOOP("LinkPanel", "TCP服务端"), form: "links/TcpServerForm.qml",
+      link: "DebugServer", reopen: false,
+      defaults: { listen_port: "" } },
+    { key: "demo", name: QT_TRANSLATE_NOOP("LinkPanel", "Demo数据"), form: "links/DemoForm.qml",
+      link: "DebugDemo", reopen: false,
+      defaults: { protocal: "", timeout: "", send_picture: "", picture_dir: "", picture_timeout: "",
+                  send_csv_list: "", csv_dir: "", csv_timeout: "" } }
+]
+
+// The kind a fresh configuration starts with: demo data needs no device.
+var firstKind = kinds.map(function (kind) { return kind.key }).indexOf("demo")
+
+// `value` when it is the place of a kind in the list, else -1.
+function validKind(value) {
+    return typeof value === "number" && value % 1 === 0 && value >= 0 && value < kinds.length ? value : -1
+}
+
+// Every kind's parameter set as the panel starts with it: a copy of its defaults.
+function freshParameterSets() {
+    var sets = {}
+    kinds.forEach(function (kind) {
+        sets[kind.key] = copied(kind.defaults)
+    })
+    return sets
+}
+
+// `sets` with the parameter sets a saved configuration holds put in; members that
+// are missing or not parameter sets leave the set of their kind.
+function loadedParameterSets(sets, saved) {
+    var out = {}
+    kinds.forEach(function (kind) {
+        var set = saved ? saved[kind.key] : undefined
+        out[kind.key] = set !== null && typeof set === "object" && !Array.isArray(set) ? set : sets[kind.key]
+    })
+    return out
+}
+
+function copied(object) {
+    var out = {}
+    for (var key in object)
+        out[key] = object[key]
+    return out
+}
+
+// A saved boolean; older configurations hold some as text.
+function isTrue(value) {
+    return value === true || value === "true"
+}
 
 // A saved parameter is applied only when it holds something.
 function isSet(value) {
     return value !== undefined && value !== null && value !== ""
-}
-
-// The saved members of `saved` over `defaults`: only those that are set.
-function merged(defaults, saved) {
-    var out = {}
-    for (var key in defaults)
-        out[key] = defaults[key]
-    if (saved) {
-        for (var name in saved) {
-            if (isSet(saved[name]))
-                out[name] = saved[name]
-        }
-    }
-    return out
 }
 
 // The index a rescanned list starts on: the previous one, kept within the new list

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import mine.qt.FileIO 1.0
 import "qrc:/content"
+import "qrc:/content/logic/linkparams.js" as LinkParams
 
 Item {
     width: 900
@@ -30,6 +31,8 @@ Item {
         readonly property var out_buffer: datahub_global.out_buffer
         property int kind_at_start: -1
         property string link_at_start
+        // A kind's inputs before a test loaded settings into them.
+        property var settings_before: null
 
         Component.onCompleted: {
             kind_at_start = panel.link_index
@@ -65,6 +68,11 @@ Item {
             peers.tcp_close_all()
             peers.server_stop()
             peers.stop_pty()
+            hub.text_buffer.if_show_echo = true
+            if (settings_before) {
+                panel.set_ctx(settings_before)
+                settings_before = null
+            }
             panel.select_kind(4)
         }
 
@@ -388,7 +396,9 @@ Item {
 
         function test_closing_stops_sending(data) {
             hub.text_buffer.if_show_echo = false
-            hub.text_buffer.clear()
+            // Through the view, which shows the emptied buffer at once: the link may close
+            // before its next repaint, and the previous row's text would still be read.
+            consoleView.clear()
             open_link()
             if (data.file) {
                 var path = myapp.config_dir_path() + "/large.txt"
@@ -404,7 +414,6 @@ Item {
             compare(out_buffer.repeating, false)
             compare(out_buffer.is_sending_file, false)
             compare(consoleView.plain_text().indexOf("文件发送中断！") >= 0, data.file)
-            hub.text_buffer.if_show_echo = true
         }
 
         function test_parameter_sets_survive_a_kind_switch() {
@@ -422,6 +431,62 @@ Item {
             compare(ctx.link_type_combo, 4)
             compare(ctx.udp.remote_port, "4000")
             compare(ctx.protocol_combo, panel.protocal)
+        }
+
+        // Configurations as saved until now, one per kind: each loads into the kind's
+        // inputs and link, and is saved again as it was.
+        function test_saved_configuration_loads_data() {
+            return [
+                { tag: "serial", kind: 0, key: "serial",
+                  saved: { port: "/dev/ttyUSB3", baud: "115200", flow_control: "Hard", parity: "Even",
+                           databits: "7", stopbits: "2", break_enabled: false, dtr: true, rts: true,
+                           reconnect: true },
+                  link: { port: "/dev/ttyUSB3", baud: "115200", flow_control: "Hard", parity: "Even",
+                          databits: "7", stopbits: "2", break_enabled: false, dtr: true, rts: true },
+                  checked: { serialReconnect: true } },
+                { tag: "UDP", kind: 1, key: "udp",
+                  saved: { remote_ip: "192.168.1.20", remote_port: "5000", local_port: "5001" },
+                  link: { serverAddr: "192.168.1.20", port_remote: 5000, port_local: 5001 } },
+                { tag: "TCP client", kind: 2, key: "tcp_client",
+                  saved: { server_ip: "10.1.2.3", server_port: "2000", banner: "", reconnect: true },
+                  link: { serverAddr: "10.1.2.3", port: 2000, banner: "" },
+                  checked: { clientReconnect: true } },
+                { tag: "TCP server", kind: 3, key: "tcp_server",
+                  saved: { listen_port: "4100" },
+                  link: { port: 4100 } },
+                { tag: "demo", kind: 4, key: "demo",
+                  saved: { protocal: "VuraDadiz", timeout: 40, send_picture: true, picture_dir: "/tmp/pics",
+                           picture_timeout: 250, send_csv_list: true, csv_dir: "/tmp/csv", csv_timeout: 30 },
+                  link: { protocal: "VuraDadiz", timeout: 40, send_picture: true, picture_dir: "/tmp/pics",
+                          picture_timeout: 250, send_csv_list: true, csv_dir: "/tmp/csv", csv_timeout: 30 },
+                  checked: { demoPictures: true } },
+                { tag: "demo, values as text", kind: 4, key: "demo",
+                  saved: { protocal: "DureRidiv", timeout: "70", send_picture: "false", picture_dir: "/tmp/p2",
+                           picture_timeout: "80", send_csv_list: "false", csv_dir: "/tmp/c2", csv_timeout: "90" },
+                  resaved: { protocal: "DureRidiv", timeout: 70, send_picture: false, picture_dir: "/tmp/p2",
+                             picture_timeout: 80, send_csv_list: false, csv_dir: "/tmp/c2", csv_timeout: 90 },
+                  link: { protocal: "DureRidiv", timeout: 70, send_picture: false, send_csv_list: false,
+                          csv_dir: "/tmp/c2", picture_timeout: 80, csv_timeout: 90 },
+                  checked: { demoPictures: false } }
+            ]
+        }
+
+        function test_saved_configuration_loads(data) {
+            choose_engine("KesaTorin")
+            panel.select_kind(data.kind)
+            settings_before = { link_type_combo: data.kind }
+            settings_before[data.key] = panel.get_ctx()[data.key]
+            var ctx = { link_type_combo: data.kind }
+            ctx[data.key] = data.saved
+            panel.set_ctx(ctx)
+            compare(panel.link_index, data.kind)
+            compare(findChild(panel, "kindCombo").currentIndex, data.kind)
+            compare(String(panel.link).indexOf(LinkParams.kinds[data.kind].link), 0, String(panel.link))
+            for (var name in data.link)
+                compare(panel.link[name], data.link[name], name)
+            for (var box in data.checked || {})
+                compare(findChild(panel, box).checked, data.checked[box], box)
+            compare(panel.get_ctx()[data.key], data.resaved || data.saved)
         }
 
         function test_saved_engine_that_is_missing_is_shown_as_is() {

@@ -137,7 +137,57 @@ TestCase {
         compare(LinkParams.rescannedIndex(0, 0), -1, "an empty list selects -1")
         compare(LinkParams.rescannedIndex(5, 3), 2)
         compare(LinkParams.rescannedIndex(-1, 3), 0)
-        compare(LinkParams.merged({ a: "1", b: "2" }, { a: "", b: "3" }), { a: "1", b: "3" })
+    }
+
+    function test_link_kinds_keep_their_saved_places() {
+        compare(LinkParams.kinds.map(function (kind) { return kind.key }),
+                ["serial", "udp", "tcp_client", "tcp_server", "demo"],
+                "saved configurations name the kind by its place")
+        compare(LinkParams.kinds[LinkParams.firstKind].key, "demo")
+    }
+
+    function test_saved_link_kind_data() {
+        return [
+            { tag: "first", value: 0, kind: 0 },
+            { tag: "last", value: 4, kind: 4 },
+            { tag: "past the end", value: 5, kind: -1 },
+            { tag: "negative", value: -1, kind: -1 },
+            { tag: "fraction", value: 1.5, kind: -1 },
+            { tag: "text", value: "2", kind: -1 },
+            { tag: "missing", value: undefined, kind: -1 }
+        ]
+    }
+
+    function test_saved_link_kind(data) {
+        compare(LinkParams.validKind(data.value), data.kind)
+    }
+
+    function test_fresh_parameter_sets_are_copies_of_the_defaults() {
+        var sets = LinkParams.freshParameterSets()
+        LinkParams.kinds.forEach(function (kind) {
+            compare(sets[kind.key], kind.defaults, kind.key)
+            verify(sets[kind.key] !== kind.defaults, kind.key + " is a copy")
+        })
+    }
+
+    function test_loaded_parameter_sets_data() {
+        var kept = { remote_ip: "kept" }
+        return [
+            { tag: "parameter set", saved: { udp: { remote_ip: "10.0.0.1" } }, udp: { remote_ip: "10.0.0.1" } },
+            { tag: "missing", saved: { serial: {} }, udp: kept },
+            { tag: "null", saved: { udp: null }, udp: kept },
+            { tag: "text", saved: { udp: "10.0.0.1" }, udp: kept },
+            { tag: "list", saved: { udp: ["10.0.0.1"] }, udp: kept },
+            { tag: "no configuration", saved: null, udp: kept }
+        ]
+    }
+
+    function test_loaded_parameter_sets(data) {
+        var sets = LinkParams.freshParameterSets()
+        sets.udp = { remote_ip: "kept" }
+        var loaded = LinkParams.loadedParameterSets(sets, data.saved)
+        compare(loaded.udp, data.udp)
+        compare(loaded.tcp_server, sets.tcp_server, "other kinds keep their sets")
     }
 
     function test_reconnect_backs_off_to_five_seconds() {
