@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 
 // A titled group of inputs on a slightly raised card.
@@ -18,17 +19,18 @@ ColumnLayout {
         font.letterSpacing: 0.5
         Layout.leftMargin: 2
     }
-    Rectangle {
+    // A control sizes itself from its content in C++: a height bound to the content's
+    // in QML loops when a language switch re-reads every binding.
+    Pane {
         Layout.fillWidth: true
-        implicitHeight: body.implicitHeight + 20
-        radius: Theme.radius + 1
-        color: Theme.panelAlt
-        border.color: Theme.border
-
-        ColumnLayout {
+        padding: 10
+        background: Rectangle {
+            radius: Theme.radius + 1
+            color: Theme.panelAlt
+            border.color: Theme.border
+        }
+        contentItem: ColumnLayout {
             id: body
-            anchors.fill: parent
-            anchors.margins: 10
             spacing: Theme.spacing
         }
     }

@@ -36,6 +36,7 @@ Item {
     property var engine_names: []
     property string missing_engine: ""
     property int kind_before_language_change: LinkParams.firstKind
+    property var parameters_before_language_change: null
     property bool scanning: false
 
     readonly property var out_buffer: datahub_global.out_buffer
@@ -224,11 +225,19 @@ Item {
 
     Connections {
         target: dyntranslator
+        // After a switch the editable boxes go back to their list entry, dropping what
+        // was typed (a baud rate of the device's own); that happens after this signal,
+        // so the form is refilled once the switch has settled.
         function onLanguage_index_start_change() {
             panel.kind_before_language_change = panel.link_index
+            panel.parameters_before_language_change = panel.form ? panel.form.parameters() : null
         }
         function onLanguage_index_changed() {
             kindCombo.currentIndex = panel.kind_before_language_change
+            Qt.callLater(function () {
+                if (panel.form && panel.parameters_before_language_change)
+                    panel.form.fill(panel.parameters_before_language_change)
+            })
         }
     }
 

@@ -100,6 +100,7 @@ LinkForm {
     FieldLabel { text: qsTr("波特率") }
     ComboBox {
         id: serialBaud
+        objectName: "serialBaud"
         Layout.fillWidth: true
         enabled: !form.connected
         opacity: enabled ? 1 : Theme.disabledOpacity
@@ -112,6 +113,7 @@ LinkForm {
     FieldLabel { text: qsTr("数据位") }
     ComboBox {
         id: serialDataBits
+        objectName: "serialDataBits"
         Layout.fillWidth: true
         enabled: !form.connected
         opacity: enabled ? 1 : Theme.disabledOpacity
@@ -120,6 +122,7 @@ LinkForm {
     FieldLabel { text: qsTr("校验位") }
     ComboBox {
         id: serialParity
+        objectName: "serialParity"
         Layout.fillWidth: true
         enabled: !form.connected
         opacity: enabled ? 1 : Theme.disabledOpacity
@@ -128,6 +131,7 @@ LinkForm {
     FieldLabel { text: qsTr("停止位") }
     ComboBox {
         id: serialStopBits
+        objectName: "serialStopBits"
         Layout.fillWidth: true
         enabled: !form.connected
         opacity: enabled ? 1 : Theme.disabledOpacity
@@ -136,6 +140,7 @@ LinkForm {
     FieldLabel { text: qsTr("流控") }
     ComboBox {
         id: serialFlow
+        objectName: "serialFlow"
         Layout.fillWidth: true
         enabled: !form.connected
         opacity: enabled ? 1 : Theme.disabledOpacity

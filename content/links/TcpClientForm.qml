@@ -46,6 +46,7 @@ LinkForm {
     FieldLabel { text: qsTr("端口") }
     TextField {
         id: clientPort
+        objectName: "clientPort"
         Layout.fillWidth: true
         text: "1346"
         selectByMouse: true

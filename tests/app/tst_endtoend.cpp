@@ -1,6 +1,7 @@
 #include "configstore.h"
 #include "datahub.h"
 #include "documentwarnings.h"
+#include "dyntranslator.h"
 #include "startup.h"
 #include "temphome.h"
 
@@ -315,6 +316,34 @@ private slots:
         window()->close();
     }
 
+    // Switching the language re-reads the documents' bindings; what the user set in
+    // the link form stays as set.
+    void linkSettingsSurviveALanguageSwitch()
+    {
+        Startup run(qApp);
+        QVERIFY(start(run));
+        choose(item("kindCombo"), 0);
+        choose(item("serialParity"), 1);
+        choose(item("serialFlow"), 1);
+        // A rate of the device's own, typed into the box.
+        click(item("serialBaud"));
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        typeText("256000");
+        QCOMPARE(item("serialBaud")->property("editText").toString(), QString("256000"));
+
+        click("languageButton");
+        QQuickItem *english = nullptr;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (english = findText(window()->contentItem(), "English")); }, 5000));
+        click(english);
+        QTRY_COMPARE(run.translator()->language_file_name(), QString("English"));
+
+        QCOMPARE(item("serialBaud")->property("editText").toString(), QString("256000"));
+        QCOMPARE(item("serialParity")->property("currentText").toString(), QString("Even"));
+        QCOMPARE(item("serialFlow")->property("currentText").toString(), QString("Hard"));
+        window()->close();
+    }
+
     void aRunWithoutSamplesLeavesNoRecord()
     {
         {
@@ -458,10 +487,12 @@ private:
         return nullptr;
     }
 
-    // Opens a combo box and clicks entry `index` of its list.
+    // Opens a combo box and clicks entry `index` of its list. An editable box opens
+    // from its arrow; a click on its text only places the cursor.
     void choose(QQuickItem *combo, int index)
     {
-        click(combo);
+        auto *arrow = combo->property("indicator").value<QQuickItem *>();
+        click(combo->property("editable").toBool() && arrow ? arrow : combo);
         auto *popup = combo->property("popup").value<QObject *>();
         QVERIFY(popup);
         QTRY_VERIFY(popup->property("opened").toBool());
@@ -517,6 +548,20 @@ private:
             if (child->objectName() == name)
                 return child;
             if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A shown item reading that text: menu entries have no name.
+    static QQuickItem *findText(QQuickItem *under, const QString &text)
+    {
+        for (QQuickItem *child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = findText(child, text))
                 return found;
         }
         return nullptr;
