@@ -2,6 +2,40 @@
 
 #include <cmath>
 
+namespace {
+
+// How many pixels of two equally sized images differ, and where the first is.
+QString difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("the sizes differ");
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    return QString("%1 pixels differ, the first at (%2, %3)").arg(differing).arg(first.x()).arg(first.y());
+}
+
+// Uniform noise in [-0.9, 0.9) from a fixed seed.
+class Noise
+{
+public:
+    float operator()()
+    {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return float(seed_ >> 8) / float(1 << 24) * 1.8f - 0.9f;
+    }
+
+private:
+    quint32 seed_ = 12345;
+};
+
+} // namespace
+
 // Ways of drawing fewer vertices or uploading fewer samples, each checked against
 // drawing every sample afresh: the two images must not differ in a single pixel.
 class tst_WaveSamePixels : public QObject
@@ -59,11 +93,7 @@ private slots:
         QFETCH(int, begin);
         QFETCH(int, end);
         Scene scene(gl3);
-        quint32 seed = 12345;
-        auto noise = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return float(seed >> 8) / float(1 << 24) * 1.8f - 0.9f;
-        };
+        Noise noise;
         scene.fill(size, pushes, 1, [&](int k, int) {
             if (shape == "noise")
                 return noise();
@@ -81,19 +111,7 @@ private slots:
         const QImage reduced = scene.frame();
         scene.wave->set_column_envelope(false);
         const QImage every = scene.frame();
-        QCOMPARE(reduced.size(), every.size());
-        int differing = 0;
-        QPoint first;
-        for (int y = 0; y < every.height(); ++y) {
-            for (int x = 0; x < every.width(); ++x) {
-                if (reduced.pixel(x, y) != every.pixel(x, y) && differing++ == 0)
-                    first = QPoint(x, y);
-            }
-        }
-        QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, the first at (%2, %3)")
-                                                .arg(differing)
-                                                .arg(first.x())
-                                                .arg(first.y())));
+        QVERIFY2(reduced == every, qPrintable(difference(reduced, every)));
         if (shape == "spikes" && end - begin > 10000) {
             // Sample 1000's spike to 0.9 reaches row 10 of its column.
             const int x = int((1000.0 - begin) * kPlot / (end - begin));
@@ -103,6 +121,53 @@ private slots:
                 top = rows.isEmpty() ? top : std::min(top, rows.first());
             }
             QVERIFY2(top <= 12, qPrintable(QString::number(top)));
+        }
+    }
+
+    void newSamplesOnlyDrawLikeAFullUpload_data()
+    {
+        QTest::addColumn<bool>("gl3");
+        QTest::addColumn<bool>("continuous");
+        QTest::addColumn<int>("width");
+        for (bool gl3 : paths()) {
+            const char *path = gl3 ? "OpenGL 3" : "OpenGL ES 2";
+            QTest::addRow("%s: thin line", path) << gl3 << true << 1;
+            QTest::addRow("%s: 3-pixel points", path) << gl3 << false << 3;
+            if (gl3)
+                QTest::addRow("%s: 3-pixel line", path) << gl3 << true << 3;
+        }
+    }
+
+    // A window zoomed in below the envelope's reach keeps its samples between frames
+    // and uploads only those that arrived since; after each batch the frame equals one
+    // that uploads everything afresh.
+    void newSamplesOnlyDrawLikeAFullUpload()
+    {
+        QFETCH(bool, gl3);
+        QFETCH(bool, continuous);
+        QFETCH(int, width);
+        Scene scene(gl3);
+        Noise noise;
+        auto value = [&noise](int, int) { return noise(); };
+        scene.fill(1000, 1000, 1, value);
+        scene.wave->add_line(0);
+        scene.wave->set_fake_continuous(continuous);
+        scene.wave->set_line_width(width);
+        // The newest 300 samples on 360 columns; their slots wrap the ring's end
+        // while its head is between 1 and 299.
+        scene.wave->set_draw_index_begin(700);
+        scene.wave->set_draw_index_end(999);
+        QVERIFY(scene.show());
+        QTRY_VERIFY(!rowsWhere(scene.frame(), kPlot / 2, red).isEmpty());
+        // Heads 1 (only the newest sample past the end), 38, 300 (the window starting
+        // on slot 0), 0 (ending on the last slot) and 990, after a whole ring and more.
+        for (int batch : {1, 37, 262, 700, 990}) {
+            scene.append(batch, 1, value);
+            const QImage kept = scene.frame();
+            scene.wave->set_force_gl_reallocate(true);
+            const QImage fresh = scene.frame();
+            QVERIFY2(kept == fresh,
+                     qPrintable(QString("after %1: %2").arg(batch).arg(difference(kept, fresh))));
         }
     }
 

@@ -95,6 +95,16 @@ public:
     void fill(int size, int pushes, int channels, const std::function<float(int, int)> &value)
     {
         hub->set_size(size);
+        append(pushes, channels, value);
+        for (int c = 0; c < channels; ++c)
+            hub->set_color(c, c == 0 ? QColor(Qt::red) : QColor(Qt::green));
+        wave->set_draw_index_begin(0);
+        wave->set_draw_index_end(size - 1);
+    }
+
+    // `pushes` more frames, as a link's intake stores them.
+    void append(int pushes, int channels, const std::function<float(int, int)> &value)
+    {
         hub->lockDatas();
         for (int k = 0; k < pushes; ++k) {
             QVector<float> frame;
@@ -103,10 +113,6 @@ public:
             hub->PutData(frame, false);
         }
         hub->unlockDatas();
-        for (int c = 0; c < channels; ++c)
-            hub->set_color(c, c == 0 ? QColor(Qt::red) : QColor(Qt::green));
-        wave->set_draw_index_begin(0);
-        wave->set_draw_index_end(size - 1);
     }
 
     bool show()
