@@ -94,7 +94,7 @@ click() {
     sleep 0.7
 }
 click 219 191 # protocol list
-click 141 224 # VuraDadiz, second in the list
+click 141 253 # VuraDadiz, third in the list
 click 236 346 # link type list
 click 140 412 # TCP client, third
 xdotool mousemove 265 409 click --repeat 3 1 # port box, all selected

@@ -127,6 +127,8 @@ public:
     const float *ring(int line) const { return store_.ring(line); }
     // Floats 0 .. size() - 1 laid out with the rings.
     const float *sample_positions() const { return store_.positions(); }
+    // Under the lock: which ring slots changed since an earlier reading (RingStore::writes).
+    std::uint64_t ring_writes() const { return store_.writes(); }
 
     Q_INVOKABLE QList<qreal> rt_values() const;
     Q_INVOKABLE void clear();

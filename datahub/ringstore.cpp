@@ -9,6 +9,7 @@ void RingStore::setChannels(int count)
     for (std::vector<float> &ring : rings_)
         ring.resize(size_t(size()), 0.0f);
     channels_.store(count, std::memory_order_relaxed);
+    writes_ += std::uint64_t(size()) + 1;
 }
 
 void RingStore::resize(int length)
@@ -33,6 +34,7 @@ void RingStore::resize(int length)
     size_.store(length, std::memory_order_relaxed);
     head_.store(0, std::memory_order_relaxed);
     effective_size_.store(std::min(effectiveSize(), length), std::memory_order_relaxed);
+    writes_ += std::uint64_t(length) + 1;
 }
 
 const float *RingStore::ring(int channel) const

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The channel rings of the data hub: one array of size() floats per channel, all
@@ -27,6 +28,10 @@ public:
     // nothing.
     void resize(int length);
     void resetEffectiveSize() { effective_size_.store(0, std::memory_order_relaxed); }
+    // Counts the samples pushed, and jumps by more than size() when the rings are laid
+    // out afresh: a copy of the rings taken at stamp t needs only the last
+    // writes() - t slots again while that is at most size(), and all of them past it.
+    std::uint64_t writes() const { return writes_; }
 
     // One sample of every channel; `values` holds channels() floats.
     void push(const float *values)
@@ -40,6 +45,7 @@ public:
         if (effective < length)
             effective_size_.store(effective + 1, std::memory_order_relaxed);
         head_.store(at + 1 == length ? 0 : at + 1, std::memory_order_relaxed);
+        ++writes_;
     }
 
     // The ring array of `channel`, size() floats, or null for no such channel.
@@ -54,4 +60,5 @@ private:
     std::atomic<int> head_{0};
     std::atomic<int> channels_{0};
     std::atomic<int> effective_size_{0};
+    std::uint64_t writes_ = 0;
 };

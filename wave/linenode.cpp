@@ -92,9 +92,12 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
             const int m = reduceToColumns(ring, size, start_slot, n, begin, grid,
                                           frame.envelope_values.data(), frame.envelope_xs.data());
             program.uploadVertices(frame.envelope_values.data(), frame.envelope_xs.data(), m);
-        } else {
+        } else if (xs) {
             program.uploadSamples(ring, size, start_slot);
-            program.uploadXs(xs ? xs : hub.sample_positions() + begin);
+            program.uploadXs(xs);
+        } else {
+            program.drawFromRing(channel, ring, hub.sample_positions(), size, head, hub.ring_writes(),
+                                 start_slot, begin);
         }
     }
     if (s.if_draw_wave)

@@ -12,8 +12,9 @@
 struct FrameSettings;
 struct WaveFrame;
 
-// One channel shown by a waveform item. Each frame it uploads the channel's window
-// straight from the hub's ring to the curve program, finds the window's value range
+// One channel shown by a waveform item. Each frame it hands the channel's window to
+// the curve program (its column envelope, the samples new since the last frame, or
+// in 2-D mode the whole window with its x values), finds the window's value range
 // and, in 2-D mode, the x values, the point under the mouse and the cursor crossings;
 // then fills and draws its bar, histogram or spectrum set.
 //

@@ -1,6 +1,7 @@
 #include "lineprogram.h"
 
 #include "quads.h"
+#include "ringmirror.h"
 #include "ringwindow.h"
 #include "shaderpaths.h"
 
@@ -32,6 +33,12 @@ LineProgram::~LineProgram()
     deleteIndexBuffer();
     if (vbo_)
         f_->glDeleteBuffers(1, &vbo_);
+    for (const RingCopy &copy : copies_) {
+        if (copy.vbo)
+            f_->glDeleteBuffers(1, &copy.vbo);
+    }
+    if (positions_vbo_)
+        f_->glDeleteBuffers(1, &positions_vbo_);
     vao_.destroy();
 }
 
@@ -63,6 +70,10 @@ void LineProgram::deleteIndexBuffer()
 
 void LineProgram::allocate(int n, bool force)
 {
+    if (force) {
+        for (RingCopy &copy : copies_)
+            copy.size = 0;
+    }
     if (gl3_)
         allocateGl3(n, force);
     else
@@ -145,6 +156,7 @@ void LineProgram::bindBuffer()
 
 void LineProgram::uploadSamples(const float *ring, int size, int start)
 {
+    copy_ = -1;
     count_ = allocated_;
     const RingRuns runs = splitRuns(start, allocated_, size);
     f_->glBufferSubData(GL_ARRAY_BUFFER, 0, qintptr(runs.firstCount) * 4, ring + start);
@@ -160,9 +172,53 @@ void LineProgram::uploadXs(const float *xs)
 
 void LineProgram::uploadVertices(const float *values, const float *xs, int count)
 {
+    copy_ = -1;
     count_ = std::min(count, allocated_);
     f_->glBufferSubData(GL_ARRAY_BUFFER, 0, qintptr(count_) * 4, values);
     f_->glBufferSubData(GL_ARRAY_BUFFER, qintptr(allocated_) * 4, qintptr(count_) * 4, xs);
+}
+
+void LineProgram::drawFromRing(int channel, const float *ring, const float *positions, int size, int head,
+                               std::uint64_t writes, int start, int firstX)
+{
+    if (channel >= int(copies_.size()))
+        copies_.resize(size_t(channel) + 1);
+    RingCopy &copy = copies_[size_t(channel)];
+    if (!copy.vbo)
+        f_->glGenBuffers(1, &copy.vbo);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, copy.vbo);
+    StaleSlots stale;
+    if (copy.size != size) {
+        f_->glBufferData(GL_ARRAY_BUFFER, qintptr(size + 1) * 4, nullptr, GL_DYNAMIC_DRAW);
+        copy.size = size;
+        stale = StaleSlots{0, size, 0};
+    } else {
+        stale = staleSlots(copy.writes, writes, head, size);
+    }
+    copy.writes = writes;
+    if (stale.firstCount > 0)
+        f_->glBufferSubData(GL_ARRAY_BUFFER, qintptr(stale.first) * 4, qintptr(stale.firstCount) * 4,
+                            ring + stale.first);
+    if (stale.secondCount > 0)
+        f_->glBufferSubData(GL_ARRAY_BUFFER, 0, qintptr(stale.secondCount) * 4, ring);
+    if (stale.includesSlotZero())
+        f_->glBufferSubData(GL_ARRAY_BUFFER, qintptr(size) * 4, 4, ring);
+    syncPositions(positions, size);
+    copy_ = channel;
+    copy_start_ = start;
+    copy_x_ = firstX;
+    count_ = allocated_;
+}
+
+void LineProgram::syncPositions(const float *positions, int size)
+{
+    if (positions_vbo_ && positions_size_ == size)
+        return;
+    if (!positions_vbo_)
+        f_->glGenBuffers(1, &positions_vbo_);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, positions_vbo_);
+    f_->glBufferData(GL_ARRAY_BUFFER, qintptr(size) * 4, positions, GL_STATIC_DRAW);
+    positions_size_ = size;
 }
 
 void LineProgram::lookUpUniforms()
@@ -230,17 +286,53 @@ void LineProgram::drawGl3(bool fakeContinuous, int lineWidth)
             f_->glEnableVertexAttribArray(a);
             f_->glVertexAttribDivisor(a, 1);
         }
-        if (count_ > 1)
-            f_->glDrawElementsInstanced(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_INT, nullptr, count_ - 1);
+    } else {
+        for (GLuint a = 0; a < 4; ++a)
+            f_->glVertexAttribDivisor(a, 0);
+        // One vertex per sample would read the last sample's successor past the
+        // buffer's end; the plain shader does not use it.
+        f_->glDisableVertexAttribArray(2);
+        f_->glDisableVertexAttribArray(3);
+    }
+    drawRuns(fakeContinuous);
+}
+
+void LineProgram::drawRuns(bool fakeContinuous)
+{
+    if (copy_ < 0) {
+        pointAttributes(vbo_, 0, vbo_, qintptr(allocated_) * 4);
+        drawRun(fakeContinuous, count_);
         return;
     }
-    for (GLuint a = 0; a < 4; ++a)
-        f_->glVertexAttribDivisor(a, 0);
-    // One vertex per sample would read the last sample's successor past the buffer's
-    // end; the plain shader does not use it.
-    f_->glDisableVertexAttribArray(2);
-    f_->glDisableVertexAttribArray(3);
-    f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, count_);
+    const RingCopy &copy = copies_[size_t(copy_)];
+    const CopyRuns runs = copyRuns(copy_start_, copy_x_, count_, copy.size, fakeContinuous);
+    for (const CopyRun &run : {runs.first, runs.second}) {
+        if (run.count == 0)
+            continue;
+        pointAttributes(copy.vbo, qintptr(run.slot) * 4, positions_vbo_, qintptr(run.x) * 4);
+        drawRun(fakeContinuous, run.count);
+    }
+}
+
+void LineProgram::pointAttributes(GLuint values, qintptr valueOffset, GLuint xs, qintptr xOffset)
+{
+    f_->glBindBuffer(GL_ARRAY_BUFFER, values);
+    f_->glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, 4, reinterpret_cast<const void *>(valueOffset));
+    if (gl3_)
+        f_->glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 4,
+                                  reinterpret_cast<const void *>(valueOffset + 4));
+    f_->glBindBuffer(GL_ARRAY_BUFFER, xs);
+    f_->glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4, reinterpret_cast<const void *>(xOffset));
+    if (gl3_)
+        f_->glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, 4, reinterpret_cast<const void *>(xOffset + 4));
+}
+
+void LineProgram::drawRun(bool fakeContinuous, int count)
+{
+    if (!thick())
+        f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, count);
+    else if (count > 1)
+        f_->glDrawElementsInstanced(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_INT, nullptr, count - 1);
 }
 
 void LineProgram::drawGl2(bool fakeContinuous, int lineWidth, const float *quads)
@@ -249,12 +341,9 @@ void LineProgram::drawGl2(bool fakeContinuous, int lineWidth, const float *quads
     f_->glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (!thick()) {
         f_->glLineWidth(GLfloat(lineWidth));
-        f_->glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, 4, reinterpret_cast<const void *>(0));
-        f_->glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4,
-                                  reinterpret_cast<const void *>(qintptr(allocated_) * 4));
         f_->glEnableVertexAttribArray(0);
         f_->glEnableVertexAttribArray(1);
-        f_->glDrawArrays(fakeContinuous ? GL_LINE_STRIP : GL_POINTS, 0, count_);
+        drawRuns(fakeContinuous);
     } else {
         f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
         f_->glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void *>(0));

@@ -5,11 +5,18 @@
 #include <QColor>
 #include <QOpenGLVertexArrayObject>
 
+#include <cstdint>
+#include <vector>
+
 class QOpenGLExtraFunctions;
 
 // The curve program of one waveform item, shared by all its line nodes: the shader,
 // one vertex buffer that each curve is uploaded into in turn, and the shared and
 // per-curve uniform values.
+//
+// A curve drawn sample by sample on the time axis instead reads a copy of its
+// channel's ring kept between frames (see ringmirror.h), so each frame uploads only
+// the samples that arrived since the last.
 //
 // With OpenGL 3 the buffer holds the window's raw values, then their x values, read
 // as (value, pos_x, next_value, next_pos_x); thick lines are one instanced quad per
@@ -29,7 +36,8 @@ public:
     bool initialize(QOpenGLExtraFunctions *f, bool gl3);
     bool isValid() const { return shader_.isValid(); }
     bool gl3() const { return gl3_; }
-    // Lays the vertex buffer out for n samples; only a changed n or `force` re-creates.
+    // Lays the vertex buffer out for n samples; only a changed n or `force` re-creates,
+    // and `force` also uploads every ring copy afresh.
     void allocate(int n, bool force);
     int allocatedCount() const { return allocated_; }
     void bindBuffer();
@@ -42,6 +50,13 @@ public:
     // the whole window: raw values at the start of the first half, x values at the
     // start of the second. The curve then draws only those.
     void uploadVertices(const float *values, const float *xs, int count);
+    // Brings the copy of `channel`'s ring up to date with the store at writes() stamp
+    // `writes` and head `head`, and has the curve draw the allocated count of samples
+    // from ring slot `start`, the first at x value `firstX`. Not for thick lines
+    // without OpenGL 3, whose quads are built on the CPU.
+    // `positions` holds the x values 0 .. size - 1.
+    void drawFromRing(int channel, const float *ring, const float *positions, int size, int head,
+                      std::uint64_t writes, int start, int firstX);
     // Activates the shader and uploads the shared per-frame uniforms; then the
     // per-curve ones of the curve about to be drawn.
     void syncMaterialPub();
@@ -94,6 +109,22 @@ private:
     void drawGl3(bool fakeContinuous, int lineWidth);
     void drawGl2(bool fakeContinuous, int lineWidth, const float *quads);
     void deleteIndexBuffer();
+    // Points the value and x attributes (and with OpenGL 3 the next ones) at the
+    // given buffers and byte offsets.
+    void pointAttributes(GLuint values, qintptr valueOffset, GLuint xs, qintptr xOffset);
+    // Draws count vertices from the attributes as pointed.
+    void drawRun(bool fakeContinuous, int count);
+    // Draws the curve from the vertex buffer or the ring copy it was given.
+    void drawRuns(bool fakeContinuous);
+    void syncPositions(const float *positions, int size);
+
+    // A channel's ring copy: size + 1 slots, the last repeating slot 0.
+    struct RingCopy
+    {
+        GLuint vbo = 0;
+        int size = 0;
+        std::uint64_t writes = 0;
+    };
 
     QOpenGLExtraFunctions *f_ = nullptr;
     ShaderProgram shader_;
@@ -111,4 +142,12 @@ private:
     int count_ = 0;
     int chunk_count_ = 0;
     int last_chunk_size_ = 0;
+    std::vector<RingCopy> copies_;
+    // x values 0 .. size - 1 for the ring copies.
+    GLuint positions_vbo_ = 0;
+    int positions_size_ = 0;
+    // The ring copy the next draw reads, or -1 for the vertex buffer.
+    int copy_ = -1;
+    int copy_start_ = 0;
+    int copy_x_ = 0;
 };

@@ -3,6 +3,8 @@
 #include "fft.h"
 #include "plottransform.h"
 #include "quads.h"
+#include "ringmirror.h"
+#include "ringstore.h"
 #include "ringwindow.h"
 #include "xysearch.h"
 
@@ -109,6 +111,83 @@ private slots:
         const RingRuns runs = splitRuns(slot, count, size);
         QCOMPARE(runs.firstCount, firstRun);
         QCOMPARE(runs.firstCount + runs.secondCount, count);
+    }
+
+    void ringCopyFollowsTheStore_data()
+    {
+        // Batches of pushes into a 7-slot store; 0 resizes the store to 7 slots afresh.
+        QTest::addColumn<QVector<int>>("batches");
+        QTest::newRow("one sample at a time past the ring end") << QVector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1};
+        QTest::newRow("batches wrapping the ring end") << QVector<int>{3, 5, 4, 6};
+        QTest::newRow("a batch of exactly the ring") << QVector<int>{2, 7, 1};
+        QTest::newRow("a batch of more than the ring") << QVector<int>{3, 19, 2};
+        QTest::newRow("nothing new") << QVector<int>{4, 0, 0};
+        QTest::newRow("laid out afresh") << QVector<int>{5, -1, 3};
+    }
+
+    // A copy updated with only the stale slots after each batch equals the rings, with
+    // slot 0 repeated after the end.
+    void ringCopyFollowsTheStore()
+    {
+        QFETCH(QVector<int>, batches);
+        const int size = 7;
+        RingStore store;
+        store.setChannels(1);
+        store.resize(size);
+        std::vector<float> copy(size + 1, 0.0f);
+        std::uint64_t copied = store.writes();
+        float next = 1.0f;
+        for (int batch : batches) {
+            if (batch < 0) {
+                // A new length and back keeps the newest samples at new slots.
+                store.resize(size + 2);
+                store.resize(size);
+            }
+            for (int k = 0; k < batch; ++k) {
+                store.push(&next);
+                next += 1.0f;
+            }
+            const StaleSlots stale = staleSlots(copied, store.writes(), store.head(), size);
+            copied = store.writes();
+            QVERIFY(stale.count() <= size);
+            const float *ring = store.ring(0);
+            for (int k = 0; k < stale.firstCount; ++k)
+                copy[size_t(stale.first + k)] = ring[stale.first + k];
+            for (int k = 0; k < stale.secondCount; ++k)
+                copy[size_t(k)] = ring[k];
+            if (stale.includesSlotZero())
+                copy[size] = ring[0];
+            QCOMPARE(std::vector<float>(copy.begin(), copy.begin() + size),
+                     std::vector<float>(ring, ring + size));
+            QCOMPARE(copy[size], ring[0]);
+        }
+    }
+
+    void copyRuns_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QVector<int>>("runs"); // slot, x, count of both runs
+        // A 100-slot ring; the window's first sample has x 40.
+        QTest::newRow("no wrap") << 10 << 50 << true << QVector<int>{10, 40, 50, 0, 90, 0};
+        QTest::newRow("ending on the last slot") << 50 << 50 << true << QVector<int>{50, 40, 50, 0, 90, 0};
+        QTest::newRow("wrapped line joins on the repeated slot 0")
+            << 90 << 30 << true << QVector<int>{90, 40, 11, 0, 50, 20};
+        QTest::newRow("wrapped points need no join")
+            << 90 << 30 << false << QVector<int>{90, 40, 10, 0, 50, 20};
+    }
+
+    void copyRuns()
+    {
+        QFETCH(int, start);
+        QFETCH(int, count);
+        QFETCH(bool, joined);
+        QFETCH(QVector<int>, runs);
+        const CopyRuns found = ::copyRuns(start, 40, count, 100, joined);
+        QCOMPARE((QVector<int>{found.first.slot, found.first.x, found.first.count, found.second.slot,
+                               found.second.x, found.second.count}),
+                 runs);
     }
 
     void rangesOfAWrappedWindow()

@@ -1,56 +1,13 @@
-#include "datahub.h"
-#include "glprobe.h"
-#include "ringbufferwave.h"
 #include "shaderpaths.h"
+#include "wavescene.h"
 
 #include <QMutex>
-#include <QQuickWindow>
-#include <QtTest>
 
 #include <atomic>
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <thread>
 
 namespace {
-
-constexpr int kWidth = 400;
-constexpr int kHeight = 200;
-constexpr int kAxis = 40;
-constexpr int kPlot = kWidth - kAxis;
-
-bool yes()
-{
-    return true;
-}
-
-// A red curve pixel on the black window.
-bool red(QRgb p)
-{
-    return qRed(p) > 128 && qGreen(p) < 100 && qBlue(p) < 100;
-}
-
-bool green(QRgb p)
-{
-    return qGreen(p) > 128 && qRed(p) < 100 && qBlue(p) < 100;
-}
-
-bool dark(QRgb p)
-{
-    return qRed(p) < 20 && qGreen(p) < 20 && qBlue(p) < 20;
-}
-
-// Rows of column x whose pixel passes `test`.
-QVector<int> rowsWhere(const QImage &image, int x, const std::function<bool(QRgb)> &test)
-{
-    QVector<int> rows;
-    for (int y = 0; y < image.height(); ++y) {
-        if (test(image.pixel(x, y)))
-            rows.append(y);
-    }
-    return rows;
-}
 
 int brightest(const QImage &image, int x, int fromRow, int toRow)
 {
@@ -95,83 +52,6 @@ private:
 };
 
 LogCapture *LogCapture::instance = nullptr;
-
-// A waveform item filling a black window, reading a hub of its own. The hub has
-// instancing on, so thick lines take the instanced path with OpenGL 3 and the quads
-// built on the CPU without it.
-class Scene
-{
-public:
-    explicit Scene(bool gl3, int samples = -1)
-    {
-        override_gl_version3(gl3);
-        DataHub::setGl3Probe(&yes);
-        hub = std::make_unique<DataHub>();
-        window = std::make_unique<QQuickWindow>();
-        QSurfaceFormat format;
-        if (gl3) {
-            format.setVersion(3, 0);
-            format.setProfile(QSurfaceFormat::CoreProfile);
-        } else {
-            format.setVersion(2, 0);
-        }
-        format.setDepthBufferSize(24);
-        format.setStencilBufferSize(8);
-        format.setSamples(samples);
-        window->setFormat(format);
-        window->setColor(Qt::black);
-        window->resize(kWidth, kHeight);
-        wave = new RingBufferWave(window->contentItem());
-        wave->setSize(QSizeF(kWidth, kHeight));
-        wave->set_datahub(hub.get());
-        wave->set_x_offset_pixel(kAxis);
-        wave->set_top_value(1.0);
-        wave->set_bottom_value(-1.0);
-        wave->set_line_width(1);
-    }
-
-    ~Scene()
-    {
-        // The render thread reads the hub until the window is gone.
-        window.reset();
-        hub.reset();
-    }
-
-    // `pushes` frames into rings of `size` slots; value(k, channel) is frame k's sample.
-    void fill(int size, int pushes, int channels, const std::function<float(int, int)> &value)
-    {
-        hub->set_size(size);
-        hub->lockDatas();
-        for (int k = 0; k < pushes; ++k) {
-            QVector<float> frame;
-            for (int c = 0; c < channels; ++c)
-                frame.append(value(k, c));
-            hub->PutData(frame, false);
-        }
-        hub->unlockDatas();
-        for (int c = 0; c < channels; ++c)
-            hub->set_color(c, c == 0 ? QColor(Qt::red) : QColor(Qt::green));
-        wave->set_draw_index_begin(0);
-        wave->set_draw_index_end(size - 1);
-    }
-
-    bool show()
-    {
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
-    }
-
-    // A fresh frame of the item; the first frame of a renderer only prepares OpenGL.
-    QImage frame()
-    {
-        wave->update();
-        return window->grabWindow();
-    }
-
-    std::unique_ptr<DataHub> hub;
-    std::unique_ptr<QQuickWindow> window;
-    RingBufferWave *wave = nullptr;
-};
 
 } // namespace
 
@@ -304,96 +184,6 @@ private slots:
         const int first = kPlot * 100 / 199;
         QVERIFY(rowsWhere(image, first - 3, red).isEmpty());
         QVERIFY(!rowsWhere(image, first + 3, red).isEmpty());
-    }
-
-    void envelopeDrawsEverySamplesPixels_data()
-    {
-        QTest::addColumn<bool>("gl3");
-        QTest::addColumn<QString>("shape");
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("pushes");
-        QTest::addColumn<int>("begin");
-        QTest::addColumn<int>("end");
-        struct Case
-        {
-            const char *name;
-            const char *shape;
-            int size, pushes, begin, end;
-        };
-        // The plot is 360 columns wide.
-        const Case cases[] = {
-            {"noise, 55 samples a column", "noise", 20000, 20000, 0, 19999},
-            {"noise, 3 samples a column", "noise", 20000, 20000, 0, 1079},
-            {"square wave", "square", 20000, 20000, 0, 19999},
-            {"slow sine", "sine", 20000, 20000, 0, 19999},
-            {"lone spikes", "spikes", 20000, 20000, 0, 19999},
-            {"window wrapping the ring end", "noise", 15000, 20000, 0, 14999},
-            {"window reaching before the oldest sample", "square", 20000, 20000, -5000, 14999},
-            {"zoomed in below one sample a column", "noise", 20000, 20000, 1000, 1200},
-        };
-        for (bool gl3 : paths()) {
-            for (const Case &c : cases)
-                QTest::addRow("%s: %s", gl3 ? "OpenGL 3" : "OpenGL ES 2", c.name)
-                    << gl3 << QString(c.shape) << c.size << c.pushes << c.begin << c.end;
-        }
-    }
-
-    // Each pixel column's first, smallest, largest and last samples light exactly the
-    // pixels that drawing every sample does.
-    void envelopeDrawsEverySamplesPixels()
-    {
-        QFETCH(bool, gl3);
-        QFETCH(QString, shape);
-        QFETCH(int, size);
-        QFETCH(int, pushes);
-        QFETCH(int, begin);
-        QFETCH(int, end);
-        Scene scene(gl3);
-        quint32 seed = 12345;
-        auto noise = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return float(seed >> 8) / float(1 << 24) * 1.8f - 0.9f;
-        };
-        scene.fill(size, pushes, 1, [&](int k, int) {
-            if (shape == "noise")
-                return noise();
-            if (shape == "square")
-                return (k / 1500) % 2 ? 0.7f : -0.6f;
-            if (shape == "sine")
-                return 0.8f * std::sin(float(k) * 0.0011f);
-            return k % 2777 == 1000 ? 0.9f : k % 3331 == 5 ? -0.85f : 0.1f;
-        });
-        scene.wave->add_line(0);
-        scene.wave->set_draw_index_begin(begin);
-        scene.wave->set_draw_index_end(end);
-        QVERIFY(scene.show());
-        QTRY_VERIFY(!rowsWhere(scene.frame(), kPlot - 2, red).isEmpty());
-        const QImage reduced = scene.frame();
-        scene.wave->set_column_envelope(false);
-        const QImage every = scene.frame();
-        QCOMPARE(reduced.size(), every.size());
-        int differing = 0;
-        QPoint first;
-        for (int y = 0; y < every.height(); ++y) {
-            for (int x = 0; x < every.width(); ++x) {
-                if (reduced.pixel(x, y) != every.pixel(x, y) && differing++ == 0)
-                    first = QPoint(x, y);
-            }
-        }
-        QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, the first at (%2, %3)")
-                                                .arg(differing)
-                                                .arg(first.x())
-                                                .arg(first.y())));
-        if (shape == "spikes" && end - begin > 10000) {
-            // Sample 1000's spike to 0.9 reaches row 10 of its column.
-            const int x = int((1000.0 - begin) * kPlot / (end - begin));
-            int top = kHeight;
-            for (int column = x - 1; column <= x + 1; ++column) {
-                const QVector<int> rows = rowsWhere(reduced, column, red);
-                top = rows.isEmpty() ? top : std::min(top, rows.first());
-            }
-            QVERIFY2(top <= 12, qPrintable(QString::number(top)));
-        }
     }
 
     void oneSampleWindowDrawsWithoutMultisampling_data() { pathRows(); }
