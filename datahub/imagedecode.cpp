@@ -82,11 +82,30 @@ QSize gifCanvas(const uchar *bytes, int size)
     return QSize();
 }
 
+bool withinLimits(const QSize &declared)
+{
+    return declared.isValid() && !declared.isEmpty() && declared.width() <= kMaxDecodedSide &&
+           declared.height() <= kMaxDecodedSide &&
+           qint64(declared.width()) * declared.height() * 4 <= kMaxDecodedBytes;
+}
+
 // Decodes only with the format the code names, so bytes sent as a JPG never reach
 // another installed image plug-in, and only after the file's declared size is within
 // the limits: the decoders allocate the whole picture before reading a pixel.
 QImage decodeFile(const uchar *bytes, int size, const char *format)
 {
+    // Qt's GIF handler answers canRead() and size() by decoding the first frame, and
+    // does so for bytes without a GIF signature too: a GIF is bounded by its own
+    // header before the handler sees a byte.
+    const bool gif = std::strcmp(format, "GIF") == 0;
+    QSize canvas;
+    if (gif) {
+        if (size < 6 || (std::memcmp(bytes, "GIF87a", 6) != 0 && std::memcmp(bytes, "GIF89a", 6) != 0))
+            return QImage();
+        canvas = gifCanvas(bytes, size);
+        if (!withinLimits(canvas))
+            return QImage();
+    }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), size);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -96,15 +115,9 @@ QImage decodeFile(const uchar *bytes, int size, const char *format)
     if (!reader.canRead())
         return QImage();
     QSize declared = reader.size();
-    if (std::strcmp(format, "GIF") == 0) {
-        const QSize canvas = gifCanvas(bytes, size);
-        if (!canvas.isValid())
-            return QImage();
+    if (gif)
         declared = canvas.expandedTo(declared);
-    }
-    if (!declared.isValid() || declared.isEmpty() || declared.width() > kMaxDecodedSide ||
-        declared.height() > kMaxDecodedSide ||
-        qint64(declared.width()) * declared.height() * 4 > kMaxDecodedBytes)
+    if (!withinLimits(declared))
         return QImage();
     return reader.read();
 }

@@ -172,6 +172,11 @@ private slots:
                                         40);
         QTest::newRow("GIF frame behind an empty extension")
             << emptyExtension << 26 << 0 << 0 << emptyExtension.size() << QSize();
+        // Found by fuzzing: Qt's reader takes bytes without a signature for a GIF and,
+        // to say so, decodes them; 35 such bytes kept it busy for seconds.
+        const QByteArray noSignature = QByteArray(6, '\0') + gif(1, 0, 1).mid(6);
+        QTest::newRow("GIF without its signature")
+            << noSignature << 26 << 0 << 0 << noSignature.size() << QSize();
         QTest::newRow("GIF without a frame") << gif(1, 0, 1).left(19) + ';' << 26 << 0 << 0 << 20 << QSize();
         // Bytes are decoded only as the format their code names.
         QTest::newRow("SVG sent as a JPG") << small << 27 << 0 << 0 << small.size() << QSize();
