@@ -107,7 +107,12 @@ Rectangle {
             view.follow = at_end
             if (!view.follow && contentY <= 0 && contentHeight > height) {
                 var before = contentHeight
-                if (view.text_buffer.all_text())
+                // Pulling in the first older page rebuilds the document; the view, empty
+                // for a moment, is not at the end the reader asked for.
+                view.scrolling_by_code = true
+                var more = view.text_buffer.all_text()
+                view.scrolling_by_code = false
+                if (more)
                     view.scroll_to(Math.max(0, contentHeight - before))
             }
         }
