@@ -55,6 +55,8 @@ ConsoleSearch::ConsoleSearch(QObject *parent) : QObject(parent), highlighter_(ne
     connect(&refind_, &QTimer::timeout, this, [this] { research(Keep::Current); });
     highlighter_->match.setBackground(match_color_);
     highlighter_->current.setBackground(current_color_);
+    // Dark on the strong colour, whatever the theme's text colour, as find bars do.
+    highlighter_->current.setForeground(QColor(20, 20, 20));
 }
 
 ConsoleSearch::~ConsoleSearch()
