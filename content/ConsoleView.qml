@@ -9,6 +9,7 @@ Rectangle {
     id: view
 
     readonly property var text_buffer: datahub_global.text_buffer
+    readonly property alias text_document: area.textDocument
     property bool follow: true
 
     property bool scrolling_by_code: false
@@ -50,6 +51,38 @@ Rectangle {
     // What the console shows, as plain text.
     function plain_text() {
         return area.getText(0, area.length)
+    }
+
+    function selected_text() {
+        return area.selectedText
+    }
+
+    // The first character at the top of the view.
+    function top_position() {
+        return area.positionAt(0, flick.contentY)
+    }
+
+    // Brings a match the user stepped to into view and holds the view there: following
+    // new data would carry it away. A view not yet full has nothing to scroll away, and
+    // holding it would leave no way back to following. The match is not selected: the
+    // text cursor would pull the view along to it whenever the document is rebuilt.
+    function reveal(start, end) {
+        if (start < 0)
+            return
+        follow = flick.contentHeight <= flick.height
+        var top = area.positionToRectangle(start)
+        var bottom = area.positionToRectangle(end)
+        if (top.y < flick.contentY || bottom.y + bottom.height > flick.contentY + flick.height)
+            scroll_to(Math.max(0, Math.min(top.y - flick.height / 3, flick.contentHeight - flick.height)))
+    }
+
+    // Back at the bottom, the console follows new data again.
+    function search_closed() {
+        area.forceActiveFocus()
+        if (flick.at_end) {
+            follow = true
+            refresh()
+        }
     }
 
     function clear() {

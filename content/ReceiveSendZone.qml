@@ -213,7 +213,7 @@ Rectangle {
             send_records: send_records, show_echo: show_echo,
             show_wave_packets: show_wave_packets, show_image_packets: show_image_packets, show_tx: show_tx,
             show_time: show_time, encoders: encoderMenu.entries(), encoder: encoder,
-            log: logPopup.get_ctx()
+            log: logPopup.get_ctx(), search: searchBar.get_ctx()
         }
     }
 
@@ -253,6 +253,7 @@ Rectangle {
                 return e && typeof e.cmd === "string" && typeof e.hex_on === "boolean"
             }).slice(-send_record_max_count)
         logPopup.set_ctx(ctx.log)
+        searchBar.set_ctx(ctx.search)
         show_box()
     }
 
@@ -305,6 +306,10 @@ Rectangle {
     Shortcut {
         sequence: "Alt+S"
         onActivated: zone.send()
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: searchBar.open()
     }
 
     FileIO { id: fileIO }
@@ -368,6 +373,12 @@ Rectangle {
                     onToggled: zone.show_tx = checked
                 }
                 Item { Layout.fillWidth: true }
+                ToolIconButton {
+                    objectName: "consoleSearchButton"
+                    icon_source: "qrc:/content/icons/search.svg"
+                    tip: qsTr("查找 (Ctrl+F)")
+                    onClicked: searchBar.open()
+                }
                 ToolIconButton {
                     icon_source: "qrc:/content/icons/clock.svg"
                     tip: qsTr("时间戳")
@@ -506,6 +517,11 @@ Rectangle {
             }
         }
 
+        ConsoleSearchBar {
+            id: searchBar
+            Layout.fillWidth: true
+            console_view: consoleView
+        }
         ConsoleView {
             id: consoleView
             Layout.fillWidth: true
