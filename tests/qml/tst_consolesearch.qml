@@ -152,7 +152,11 @@ Item {
             verify(bar.case_sensitive)
             compare(count(), "3/3", "the current match still matches and stays")
             compare(current_line(), "alpha 27")
-            compare(zone.get_ctx().search.case_sensitive, true, "the case choice is saved")
+            var saved = zone.get_ctx()
+            compare(saved.search.case_sensitive, true, "the case choice is saved")
+            bar.case_sensitive = false
+            zone.set_ctx(saved)
+            verify(bar.case_sensitive, "and restored")
 
             keyClick(Qt.Key_Backspace)
             keyClick(Qt.Key_X)
