@@ -1,7 +1,9 @@
 #include "consolesearch.h"
 
-#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -13,55 +15,21 @@ constexpr int kContext = 32;
 
 } // namespace
 
-// Paints the matches through the document's layout formats, so the console's own
-// colours underneath stay as they are and closing the search restores them.
-class MatchHighlighter : public QSyntaxHighlighter
-{
-public:
-    explicit MatchHighlighter(ConsoleSearch *search) : QSyntaxHighlighter(search), search_(search) {}
-
-    QTextCharFormat match;
-    QTextCharFormat current;
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        // Text is being rendered and the matches describe the old document; they are
-        // found again and painted once it is complete.
-        if (!search_->upToDate())
-            return;
-        const QVector<ConsoleMatch::Span> &matches = search_->matches();
-        const int from = currentBlock().position();
-        const int to = from + text.size();
-        auto it =
-            std::lower_bound(matches.begin(), matches.end(), from,
-                             [](const ConsoleMatch::Span &m, int at) { return m.start + m.length <= at; });
-        for (; it != matches.end() && it->start < to; ++it) {
-            const int start = qMax(it->start, from);
-            const int end = qMin(it->start + it->length, to);
-            const bool isCurrent = int(it - matches.begin()) == search_->current();
-            setFormat(start - from, end - start, isCurrent ? current : match);
-        }
-    }
-
-private:
-    ConsoleSearch *search_;
-};
-
-ConsoleSearch::ConsoleSearch(QObject *parent) : QObject(parent), highlighter_(new MatchHighlighter(this))
+ConsoleSearch::ConsoleSearch(QObject *parent) : QObject(parent)
 {
     refind_.setSingleShot(true);
     refind_.setInterval(0);
     connect(&refind_, &QTimer::timeout, this, [this] { research(Keep::Current); });
-    highlighter_->match.setBackground(match_color_);
-    highlighter_->current.setBackground(current_color_);
+    match_format_.setBackground(match_color_);
+    current_format_.setBackground(current_color_);
     // Dark on the strong colour, whatever the theme's text colour, as find bars do.
-    highlighter_->current.setForeground(QColor(20, 20, 20));
+    current_format_.setForeground(QColor(20, 20, 20));
 }
 
 ConsoleSearch::~ConsoleSearch()
 {
-    highlighter_->setDocument(nullptr);
+    matches_.clear();
+    paint(firstBlock(), QTextBlock());
 }
 
 void ConsoleSearch::set_document(QQuickTextDocument *doc)
@@ -75,9 +43,11 @@ void ConsoleSearch::set_document(QQuickTextDocument *doc)
 
 void ConsoleSearch::setTextDocument(QTextDocument *document)
 {
-    if (document_)
+    if (document_) {
         disconnect(document_, nullptr, this, nullptr);
-    highlighter_->setDocument(nullptr);
+        matches_.clear();
+        paint(firstBlock(), QTextBlock());
+    }
     document_ = document;
     attach();
 }
@@ -87,13 +57,8 @@ void ConsoleSearch::attach()
     if (!document_)
         return;
     disconnect(document_, nullptr, this, nullptr);
-    highlighter_->setDocument(nullptr);
-    if (active_) {
-        // Connected before the highlighter connects its own, so that it already knows
-        // the matches are stale when it is asked to paint new text.
+    if (active_)
         connect(document_, &QTextDocument::contentsChange, this, &ConsoleSearch::contentsChanged);
-        highlighter_->setDocument(document_);
-    }
     forgetCurrent();
     research(Keep::FromOrigin);
 }
@@ -143,8 +108,8 @@ void ConsoleSearch::set_match_color(const QColor &value)
     if (match_color_ == value)
         return;
     match_color_ = value;
-    highlighter_->match.setBackground(value);
-    highlighter_->rehighlight();
+    match_format_.setBackground(value);
+    paint(firstBlock(), QTextBlock());
     emit colours_changed();
 }
 
@@ -153,8 +118,8 @@ void ConsoleSearch::set_current_color(const QColor &value)
     if (current_color_ == value)
         return;
     current_color_ = value;
-    highlighter_->current.setBackground(value);
-    highlighter_->rehighlight();
+    current_format_.setBackground(value);
+    paint(firstBlock(), QTextBlock());
     emit colours_changed();
 }
 
@@ -185,18 +150,21 @@ void ConsoleSearch::step(int by)
     const int total = matches_.size();
     if (total == 0)
         return;
-    if (current_ < 0)
-        setCurrent(by > 0 ? 0 : total - 1);
-    else
-        setCurrent((current_ + by + total) % total);
-    highlighter_->rehighlight();
+    const int before = current_;
+    setCurrent(before < 0 ? (by > 0 ? 0 : total - 1) : (before + by + total) % total);
+    // Only the blocks of the two matches change colour.
+    for (const int index : {before, current_}) {
+        if (index >= 0)
+            paint(document_->findBlock(matches_.at(index).start),
+                  document_->findBlock(matches_.at(index).start + matches_.at(index).length));
+    }
     emit moved();
 }
 
 void ConsoleSearch::contentsChanged(int, int removed, int added)
 {
-    // Layout formats (ours included) change nothing in the text.
-    if (removed == 0 && added == 0)
+    // Our own colouring changes nothing in the text.
+    if (painting_ || (removed == 0 && added == 0))
         return;
     dirty_ = true;
     refind_.start();
@@ -235,10 +203,63 @@ void ConsoleSearch::research(Keep keep)
     }
     text_ = text;
     setCurrent(index);
-    highlighter_->rehighlight();
+    paint(firstBlock(), QTextBlock());
     emit results_changed();
     if (keep == Keep::FromOrigin && current_ >= 0)
         emit moved();
+}
+
+QTextBlock ConsoleSearch::firstBlock() const
+{
+    return document_ ? document_->firstBlock() : QTextBlock();
+}
+
+void ConsoleSearch::paint(QTextBlock block, const QTextBlock &last)
+{
+    if (!document_)
+        return;
+    // The formats go onto the blocks' layouts, where the text item reads its colours
+    // (as a syntax highlighter's do); the document is then told once, for the whole
+    // stretch: telling it block by block relaid the text out for every block, which on
+    // a full console took seconds.
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    QVector<QTextLayout::FormatRange> ranges;
+    for (; block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        const int from = block.position();
+        const int to = from + block.length() - 1;
+        ranges.clear();
+        if (!dirty_) {
+            auto it = std::lower_bound(
+                matches_.cbegin(), matches_.cend(), from,
+                [](const ConsoleMatch::Span &m, int at) { return m.start + m.length <= at; });
+            for (; it != matches_.cend() && it->start < to; ++it) {
+                const int start = qMax(it->start, from);
+                const int end = qMin(it->start + it->length, to);
+                const bool isCurrent = int(it - matches_.cbegin()) == current_;
+                ranges.append({start - from, end - start, isCurrent ? current_format_ : match_format_});
+            }
+        }
+        if (layout && (!ranges.isEmpty() || !layout->formats().isEmpty())) {
+            layout->setFormats(ranges);
+            if (dirtyFrom < 0)
+                dirtyFrom = from;
+            dirtyTo = to + 1;
+        }
+        if (block == last)
+            break;
+    }
+    if (dirtyFrom >= 0) {
+        // In an edit block the document reports the stretch as changed once it ends,
+        // which is what makes the text item draw it again.
+        painting_ = true;
+        QTextCursor cursor(document_);
+        cursor.beginEditBlock();
+        document_->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+        cursor.endEditBlock();
+        painting_ = false;
+    }
 }
 
 int ConsoleSearch::relocate(const QString &text) const

@@ -6,10 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTimer>
 
 class QTextDocument;
-class MatchHighlighter;
 
 // Find in the console: the matches of a query in what the console's document holds,
 // the current one, and their highlighting. In the hex view the query is bytes.
@@ -78,9 +79,7 @@ public:
     int current_start() const;
     int current_end() const;
 
-    // For the highlighter: the matches, the current one, and whether they describe the
-    // document as it is now.
-    const QVector<ConsoleMatch::Span> &matches() const { return matches_; }
+    // Whether the matches describe the document as it is now.
     bool upToDate() const { return !dirty_; }
 
 signals:
@@ -107,6 +106,10 @@ private:
     void contentsChanged(int from, int removed, int added);
     void research(Keep keep);
     void setCurrent(int index);
+    QTextBlock firstBlock() const;
+    // Colours the matches in the blocks from `block` to `last` (to the end when `last`
+    // is invalid) and takes the colour off blocks that no longer hold one.
+    void paint(QTextBlock block, const QTextBlock &last);
     void forgetCurrent();
     // Where the current match starts in the rebuilt `text`, or -1.
     int relocate(const QString &text) const;
@@ -114,7 +117,8 @@ private:
 
     QPointer<QQuickTextDocument> doc_;
     QPointer<QTextDocument> document_;
-    MatchHighlighter *highlighter_;
+    QTextCharFormat match_format_;
+    QTextCharFormat current_format_;
     QTimer refind_;
     bool active_ = false;
     QString query_;
@@ -126,6 +130,7 @@ private:
 
     bool valid_ = true;
     bool dirty_ = false;
+    bool painting_ = false;
     QVector<ConsoleMatch::Span> matches_;
     int current_ = -1;
     // The document's text when the matches were found.
