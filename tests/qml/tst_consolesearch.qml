@@ -5,6 +5,7 @@ import MyModules 1.0
 import "qrc:/content"
 
 Item {
+    id: root
     width: 1200
     height: 700
 
@@ -70,14 +71,14 @@ Item {
         }
 
         // Scrolled up to the top, where a new search starts looking. Reaching the top
-        // pulls in older text above, so it takes a few turns of the wheel.
+        // pulls in older text above, so it may take a few tries.
         function scroll_to_top() {
             var flick = area.parent.parent
             tryVerify(function () {
-                mouseWheel(flick, 20, 20, 0, 10000)
-                return flick.contentY === 0 && !flick.moving
+                flick.contentY = 1
+                flick.contentY = 0
+                return flick.contentY === 0 && !zone.console_view.follow
             }, 5000)
-            verify(!zone.console_view.follow)
         }
 
         function click(name) {
@@ -117,6 +118,24 @@ Item {
             return r.y >= flick.contentY && r.y + r.height <= flick.contentY + flick.height
         }
 
+        // How many pixels of the current match's box on screen are in the colour the
+        // current match is drawn with.
+        function current_colour_pixels() {
+            var start = area.positionToRectangle(bar.search.current_start)
+            var end = area.positionToRectangle(bar.search.current_end)
+            var from = area.mapToItem(root, start.x, start.y)
+            var to = area.mapToItem(root, end.x, start.y + start.height)
+            var image = grabImage(root)
+            var found = 0
+            for (var x = Math.ceil(from.x); x < to.x; ++x) {
+                for (var y = Math.ceil(from.y); y < to.y; ++y) {
+                    if (Qt.colorEqual(image.pixel(x, y), Theme.warn))
+                        ++found
+                }
+            }
+            return found
+        }
+
         function test_find_text() {
             var lines = ""
             for (var i = 0; i < 30; ++i)
@@ -128,6 +147,7 @@ Item {
             compare(count(), "1/6")
             compare(current_text(), "Alpha")
             compare(current_line(), "Alpha 3")
+            tryVerify(function () { return current_colour_pixels() > 20 }, 5000, "the current match is drawn in its colour")
             keyClick(Qt.Key_Return)
             compare(count(), "2/6")
             compare(current_line(), "alpha 7")
