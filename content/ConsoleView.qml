@@ -79,7 +79,7 @@ Rectangle {
     // Back at the bottom, the console follows new data again.
     function search_closed() {
         area.forceActiveFocus()
-        if (flick.at_end) {
+        if (flick.at_end()) {
             follow = true
             refresh()
         }
@@ -96,7 +96,11 @@ Rectangle {
     Flickable {
         id: flick
 
-        readonly property bool at_end: contentY + height >= contentHeight - 2
+        // A function, not a binding: read in onContentYChanged, a binding on contentY
+        // could still hold the value from before the move.
+        function at_end() {
+            return contentY + height >= contentHeight - 2
+        }
 
         anchors.fill: parent
         anchors.margins: 1
@@ -137,7 +141,7 @@ Rectangle {
         onContentYChanged: {
             if (view.scrolling_by_code)
                 return
-            view.follow = at_end
+            view.follow = at_end()
             if (!view.follow && contentY <= 0 && contentHeight > height) {
                 var before = contentHeight
                 // Pulling in the first older page rebuilds the document; the view, empty
