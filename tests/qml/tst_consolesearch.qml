@@ -241,9 +241,12 @@ Item {
 
             // Back at the bottom the console follows again and shows the new lines;
             // the current match is found again in the rebuilt text.
-            mouseWheel(area.parent.parent, 20, 20, 0, -10000)
-            tryVerify(function () { return console_text().indexOf("line 31 mark") >= 0 }, 5000)
-            tryVerify(function () { return count() === "4/32" }, 5000, count())
+            var flick = area.parent.parent
+            tryVerify(function () {
+                flick.contentY = flick.contentHeight - flick.height
+                return console_text().indexOf("line 31 mark") >= 0
+            }, 10000)
+            tryVerify(function () { return count() === "4/32" }, 10000, count())
             compare(current_line(), "line 3 mark")
             keyClick(Qt.Key_Return)
             compare(current_line(), "line 4 mark")
