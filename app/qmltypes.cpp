@@ -6,6 +6,7 @@
 #include "cframelesswindow.h"
 #include "cmd.h"
 #include "consolelogger.h"
+#include "consolesearch.h"
 #include "cursor.h"
 #include "dataengineloader.h"
 #include "datahub.h"
@@ -51,6 +52,7 @@ void registerQmlTypes()
     registerType<OutBuffer>("OutBuffer");
     registerType<AutoReply>("AutoReply");
     registerType<ConsoleLogger>("ConsoleLogger");
+    registerType<ConsoleSearch>("ConsoleSearch");
     registerType<Cmd>("Cmd");
     registerType<RingBufferWave>("RingBufferWave");
     registerType<MarkerPainter>("MarkerPainter");

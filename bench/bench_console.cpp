@@ -1,6 +1,8 @@
+#include "consolesearch.h"
 #include "outbuffer.h"
 #include "textbuffer.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -71,6 +73,75 @@ void BM_RenderText(benchmark::State &state)
     state.counters["max_size"] = console.buffer.max_size();
 }
 BENCHMARK(BM_RenderText)->ArgName("hex")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A refresh of the console while a search is open costs the render plus finding the
+// matches again and painting them. Two consoles fed alike, one searching, refreshed in
+// turn; the counters give each side's mean time per refresh.
+void BM_RenderTextWhileSearching(benchmark::State &state)
+{
+    const bool hex = state.range(0) != 0;
+    Console plain;
+    Console searched;
+    ConsoleSearch search;
+    search.set_document(searched.buffer.doc());
+    search.set_hex(hex);
+    search.set_query(hex ? QStringLiteral("6F 6B") : QStringLiteral("ok"));
+    search.set_active(true);
+    const QByteArray line = receivedLine();
+    for (Console *console : {&plain, &searched}) {
+        console->buffer.set_if_show_hex(hex);
+        for (int i = 0; i < 2000; ++i)
+            console->buffer.AppendText(line, QDateTime::currentDateTime(), false);
+    }
+    qint64 plainNs = 0;
+    qint64 searchedNs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        plain.buffer.AppendText(line, QDateTime::currentDateTime(), false);
+        plain.buffer.text();
+        plainNs += clock.nsecsElapsed();
+        clock.start();
+        searched.buffer.AppendText(line, QDateTime::currentDateTime(), false);
+        searched.buffer.text();
+        // What the refind timer does on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        searchedNs += clock.nsecsElapsed();
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = double(plainNs) / n / 1e6;
+    state.counters["search_ms"] = double(searchedNs) / n / 1e6;
+    state.counters["matches"] = search.count();
+}
+BENCHMARK(BM_RenderTextWhileSearching)->ArgName("hex")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The worst case: every kept page pulled into the console (20 pages of 50000
+// characters) and a query found on every line, so counting stops at its limit.
+void BM_SearchFullConsole(benchmark::State &state)
+{
+    const bool hex = state.range(0) != 0;
+    Console console;
+    console.buffer.set_if_show_hex(hex);
+    console.buffer.set_max_size(50000);
+    const QByteArray line = receivedLine();
+    for (int i = 0; i < 60000; ++i)
+        console.buffer.AppendText(line, QDateTime::currentDateTime(), false);
+    console.buffer.text();
+    while (console.buffer.all_text()) {
+    }
+    ConsoleSearch search;
+    search.set_document(console.buffer.doc());
+    search.set_hex(hex);
+    search.set_active(true);
+    const QString queries[2] = {hex ? QStringLiteral("6F 6B") : QStringLiteral("ok"),
+                                hex ? QStringLiteral("6f6b") : QStringLiteral("OK")};
+    int turn = 0;
+    for (auto _ : state)
+        search.set_query(queries[turn++ % 2]);
+    state.counters["characters"] = console.buffer.doc()->textDocument()->characterCount();
+    state.counters["matches"] = search.count();
+}
+BENCHMARK(BM_SearchFullConsole)->ArgName("hex")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A 64-byte command queued from the interface and taken by the link's tick.
 void BM_OutBufferRoundTrip(benchmark::State &state)

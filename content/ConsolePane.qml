@@ -13,6 +13,7 @@ ColumnLayout {
     readonly property alias view: consoleView
     readonly property alias encoder_menu: encoderMenu
     readonly property alias log_popup: logPopup
+    readonly property alias search_bar: searchBar
 
     spacing: 0
 
@@ -62,6 +63,12 @@ ColumnLayout {
                 onToggled: pane.zone.show_tx = checked
             }
             Item { Layout.fillWidth: true }
+            ToolIconButton {
+                objectName: "consoleSearchButton"
+                icon_source: "qrc:/content/icons/search.svg"
+                tip: qsTr("查找 (Ctrl+F)")
+                onClicked: searchBar.open()
+            }
             ToolIconButton {
                 icon_source: "qrc:/content/icons/clock.svg"
                 tip: qsTr("时间戳")
@@ -200,6 +207,11 @@ ColumnLayout {
         }
     }
 
+    ConsoleSearchBar {
+        id: searchBar
+        Layout.fillWidth: true
+        console_view: consoleView
+    }
     ConsoleView {
         id: consoleView
         Layout.fillWidth: true

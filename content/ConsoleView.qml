@@ -9,6 +9,7 @@ Rectangle {
     id: view
 
     readonly property var text_buffer: datahub_global.text_buffer
+    readonly property alias text_document: area.textDocument
     property bool follow: true
 
     property bool scrolling_by_code: false
@@ -52,6 +53,38 @@ Rectangle {
         return area.getText(0, area.length)
     }
 
+    function selected_text() {
+        return area.selectedText
+    }
+
+    // The first character at the top of the view.
+    function top_position() {
+        return area.positionAt(0, flick.contentY)
+    }
+
+    // Brings a match the user stepped to into view and holds the view there: following
+    // new data would carry it away. A view not yet full has nothing to scroll away, and
+    // holding it would leave no way back to following. The match is not selected: the
+    // text cursor would pull the view along to it whenever the document is rebuilt.
+    function reveal(start, end) {
+        if (start < 0)
+            return
+        follow = flick.contentHeight <= flick.height
+        var top = area.positionToRectangle(start)
+        var bottom = area.positionToRectangle(end)
+        if (top.y < flick.contentY || bottom.y + bottom.height > flick.contentY + flick.height)
+            scroll_to(Math.max(0, Math.min(top.y - flick.height / 3, flick.contentHeight - flick.height)))
+    }
+
+    // Back at the bottom, the console follows new data again.
+    function search_closed() {
+        area.forceActiveFocus()
+        if (flick.at_end()) {
+            follow = true
+            refresh()
+        }
+    }
+
     function clear() {
         text_buffer.clear()
         follow = true
@@ -63,7 +96,11 @@ Rectangle {
     Flickable {
         id: flick
 
-        readonly property bool at_end: contentY + height >= contentHeight - 2
+        // A function, not a binding: read in onContentYChanged, a binding on contentY
+        // could still hold the value from before the move.
+        function at_end() {
+            return contentY + height >= contentHeight - 2
+        }
 
         anchors.fill: parent
         anchors.margins: 1
@@ -104,10 +141,15 @@ Rectangle {
         onContentYChanged: {
             if (view.scrolling_by_code)
                 return
-            view.follow = at_end
+            view.follow = at_end()
             if (!view.follow && contentY <= 0 && contentHeight > height) {
                 var before = contentHeight
-                if (view.text_buffer.all_text())
+                // Pulling in the first older page rebuilds the document; the view, empty
+                // for a moment, is not at the end the reader asked for.
+                view.scrolling_by_code = true
+                var more = view.text_buffer.all_text()
+                view.scrolling_by_code = false
+                if (more)
                     view.scroll_to(Math.max(0, contentHeight - before))
             }
         }

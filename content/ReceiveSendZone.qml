@@ -213,7 +213,7 @@ Rectangle {
             send_records: send_records, show_echo: show_echo,
             show_wave_packets: show_wave_packets, show_image_packets: show_image_packets, show_tx: show_tx,
             show_time: show_time, encoders: encoder_menu.entries(), encoder: encoder,
-            log: consolePane.log_popup.get_ctx()
+            log: consolePane.log_popup.get_ctx(), search: consolePane.search_bar.get_ctx()
         }
     }
 
@@ -253,6 +253,7 @@ Rectangle {
                 return e && typeof e.cmd === "string" && typeof e.hex_on === "boolean"
             }).slice(-send_record_max_count)
         consolePane.log_popup.set_ctx(ctx.log)
+        consolePane.search_bar.set_ctx(ctx.search)
         show_box()
     }
 
@@ -295,6 +296,10 @@ Rectangle {
     Shortcut {
         sequence: "Alt+S"
         onActivated: zone.send()
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: consolePane.search_bar.open()
     }
 
     FileIO { id: fileIO }

@@ -604,6 +604,53 @@
         <source>记录到文件</source>
         <translation>Log to file</translation>
     </message>
+    <message>
+        <source>查找 (Ctrl+F)</source>
+        <translation>Find (Ctrl+F)</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleSearchBar</name>
+    <message>
+        <source>不是十六进制字节</source>
+        <translation>Not hex bytes</translation>
+    </message>
+    <message>
+        <source>无结果</source>
+        <translation>No results</translation>
+    </message>
+    <message>
+        <source>查找字节，例如 AA 55</source>
+        <translation>Find bytes, e.g. AA 55</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>在接收区中查找</source>
+        <translation>Find in the console</translation>
+    </message>
+    <message>
+        <source>十六进制字节不分大小写</source>
+        <translation>Hex bytes have no case</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>上一个 (Shift+Enter)</source>
+        <translation>Previous (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>下一个 (Enter)</source>
+        <translation>Next (Enter)</translation>
+    </message>
+    <message>
+        <source>关闭查找 (Esc)</source>
+        <translation>Close find (Esc)</translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>
