@@ -3,15 +3,7 @@
 #include "datahub.h"
 #include "debugwayinterface.h"
 
-#include <QList>
 #include <QObject>
-
-#include <atomic>
-
-class DebugServerIOSlotsObj;
-class QTcpServer;
-class QTcpSocket;
-class QThread;
 
 // The link that listens for TCP clients. Any number may connect; the one the panel
 // picks as current is the only one whose bytes reach the data hub and the only one
@@ -31,13 +23,11 @@ public:
     ~DebugServer() override;
 
     void initialization() override;
-    void deinitialization() override;
-    void io_loop() override {}
-    Q_INVOKABLE void open() override;
-    Q_INVOKABLE void close() override;
+    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
+    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
     // On the I/O thread (the tick) writes to the current client, if any, and shows the
     // bytes as sent either way; from any other thread queues them in the send buffer.
-    Q_INVOKABLE void send(QByteArray datas) override;
+    Q_INVOKABLE void send(QByteArray datas) override { DebugWayInterface::send(datas); }
 
     int port() const { return port_; }
     void set_port(int value) { port_ = value; }
@@ -52,25 +42,16 @@ signals:
     void clients_number_changed();
     void current_client_id_chananged();
 
+protected:
+    WorkerFactory workerFactory() const override;
+    void closeRequested() override { emit need_close(); }
+    void connectedChanged() override;
+
 private:
-    friend class DebugServerIOSlotsObj;
+    // GUI thread: what the worker reports.
+    void setClients(int number, int current);
 
-    // I/O thread.
-    void startServer();
-    void stopServer();
-    void newConnection();
-    void readyRead();
-    void clientDisconnected();
-    QTcpSocket *currentClient() const;
-    void publishClientCount();
-
-    std::atomic<int> port_{1346};
-    std::atomic<int> current_client_id_{0};
-    std::atomic<int> clients_number_{0};
-    std::atomic<QThread *> io_thread_{nullptr};
-
-    // I/O thread only.
-    DebugServerIOSlotsObj *companion_ = nullptr;
-    QTcpServer *server_ = nullptr;
-    QList<QTcpSocket *> clients_;
+    int port_ = 1346;
+    int current_client_id_ = 0;
+    int clients_number_ = 0;
 };

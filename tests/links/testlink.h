@@ -2,6 +2,7 @@
 
 #include "datahub.h"
 #include "debugwayinterface.h"
+#include "linkworker.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 // A link whose device is a write log: what the tick sends is recorded with the tick
@@ -34,7 +34,10 @@ public:
     void deinitialization() override;
     Q_INVOKABLE void open() override { DebugWayInterface::open(); }
     Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    Q_INVOKABLE void send(QByteArray datas) override;
+    Q_INVOKABLE void send(QByteArray datas) override { DebugWayInterface::send(datas); }
+
+    // I/O thread: the worker's device.
+    void record(const QByteArray &datas);
 
     QList<Write> writes() const;
     int ticks() const { return ticks_; }
@@ -46,10 +49,11 @@ public:
 signals:
     void connected_changed();
 
-private:
-    friend class TestLinkIOSlotsObj;
+protected:
+    WorkerFactory workerFactory() const override;
+    void connectedChanged() override { emit connected_changed(); }
 
-    QObject *companion_ = nullptr;
+private:
     QThread *routine_thread_ = nullptr;
     mutable std::mutex mutex_;
     QList<Write> writes_;
@@ -59,20 +63,21 @@ private:
     std::atomic<bool> objects_on_io_thread_{true};
 };
 
-class TestLinkIOSlotsObj : public QObject
+// Connected as soon as it is made; writes go to the link's log.
+class TestLinkWorker : public LinkWorker
 {
     Q_OBJECT
 
 public:
-    explicit TestLinkIOSlotsObj(TestLink *link) : link_(link) {}
+    explicit TestLinkWorker(TestLink &link) : LinkWorker(link), link_(link) {}
 
-public slots:
-    void onTickTimeoutSlot()
+    void start() override { setConnected(true); }
+    void write(const QByteArray &datas) override
     {
-        ++link_->ticks_;
-        link_->TickTimerOut();
+        link_.record(datas);
+        link_.sent(datas);
     }
 
 private:
-    TestLink *link_;
+    TestLink &link_;
 };
