@@ -2,7 +2,7 @@
 
 #include "debugclientworker.h"
 
-DebugClient::DebugClient(QObject *parent) : QObject(parent) {}
+DebugClient::DebugClient(QObject *parent) : DebugWayInterface(parent) {}
 
 DebugClient::~DebugClient()
 {

@@ -1,6 +1,6 @@
 #include "debugdemo.h"
 
-DebugDemo::DebugDemo(QObject *parent) : QObject(parent) {}
+DebugDemo::DebugDemo(QObject *parent) : DebugWayInterface(parent) {}
 
 DebugDemo::~DebugDemo()
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "datahub.h"
 #include "debugdemoworker.h"
 #include "debugwayinterface.h"
 
@@ -13,11 +12,9 @@
 //
 // The properties are copied when the link opens, so a change takes effect at the
 // next opening.
-class DebugDemo : public QObject, public DebugWayInterface
+class DebugDemo : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
     Q_PROPERTY(int timeout READ timeout WRITE set_timeout)
     Q_PROPERTY(QString protocal READ protocal WRITE set_protocal)
     Q_PROPERTY(bool send_picture READ send_picture WRITE set_send_picture)
@@ -32,10 +29,10 @@ public:
     ~DebugDemo() override;
 
     // Connected at once: there is nothing to wait for.
-    Q_INVOKABLE void open() override;
-    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    // Nothing to write to: while connected the bytes are only echoed to the console.
-    Q_INVOKABLE void send(QByteArray datas) override;
+    void open() override;
+    // Nothing to write to: while connected the bytes are only echoed to the console,
+    // and otherwise reported as dropped at once.
+    void send(QByteArray datas) override;
 
     int timeout() const { return settings_.timeout; }
     void set_timeout(int value) { settings_.timeout = value; }
@@ -54,12 +51,8 @@ public:
     int csv_timeout() const { return settings_.csv_timeout; }
     void set_csv_timeout(int value) { settings_.csv_timeout = value; }
 
-signals:
-    void connected_changed();
-
 protected:
     WorkerFactory workerFactory() const override;
-    void connectedChanged() override { emit connected_changed(); }
 
 private:
     DebugDemoWorker::Settings settings_;

@@ -4,7 +4,7 @@
 
 #include <QSerialPortInfo>
 
-DebugSerial::DebugSerial(QObject *parent) : QObject(parent) {}
+DebugSerial::DebugSerial(QObject *parent) : DebugWayInterface(parent) {}
 
 DebugSerial::~DebugSerial()
 {

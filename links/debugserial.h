@@ -1,6 +1,5 @@
 #pragma once
 
-#include "datahub.h"
 #include "debugserialworker.h"
 #include "debugwayinterface.h"
 
@@ -11,12 +10,11 @@
 // The link for a serial port. The setting texts come from the panel as written and
 // are copied when the link opens; the port name may also be a device path (a
 // pseudo-terminal, a by-id link). Break, DTR and RTS keep the wanted state across
-// openings and are applied on the I/O thread, where the port lives.
-class DebugSerial : public QObject, public DebugWayInterface
+// openings and are applied on the I/O thread, where the port lives. Bytes sent while
+// the port is not open are dropped.
+class DebugSerial : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
     Q_PROPERTY(QString port READ port WRITE set_port)
     Q_PROPERTY(QString baud READ baud WRITE set_baud)
     Q_PROPERTY(QString databits READ databits WRITE set_databits)
@@ -32,11 +30,6 @@ public:
     ~DebugSerial() override;
 
     void initialization() override;
-    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
-    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    // On the I/O thread (the tick) writes to the port while it is open and drops the
-    // bytes otherwise; from any other thread queues them in the send buffer.
-    Q_INVOKABLE void send(QByteArray datas) override { DebugWayInterface::send(datas); }
 
     // The ports present, by name, and their descriptions in the same order. Any thread.
     Q_INVOKABLE QStringList available_ports() const;
@@ -64,16 +57,12 @@ public:
     void set_rts(bool value);
 
 signals:
-    void connected_changed();
-    void need_close();
     void break_enabled_changed();
     void dtr_changed();
     void rts_changed();
 
 protected:
     WorkerFactory workerFactory() const override;
-    void closeRequested() override { emit need_close(); }
-    void connectedChanged() override { emit connected_changed(); }
 
 private:
     void requestLines();

@@ -2,7 +2,14 @@
 
 #include "debugserverworker.h"
 
-DebugServer::DebugServer(QObject *parent) : QObject(parent) {}
+DebugServer::DebugServer(QObject *parent) : DebugWayInterface(parent)
+{
+    // Closing drops the clients.
+    connect(this, &DebugServer::connected_changed, this, [this] {
+        if (!connected())
+            setClients(0, current_client_id_);
+    });
+}
 
 DebugServer::~DebugServer()
 {
@@ -36,14 +43,6 @@ DebugWayInterface::WorkerFactory DebugServer::workerFactory() const
 {
     const int port = port_, current = current_client_id_;
     return [port, current](DebugWayInterface &link) { return new DebugServerWorker(link, port, current); };
-}
-
-void DebugServer::connectedChanged()
-{
-    emit connected_changed();
-    // Closing drops the clients.
-    if (!connected())
-        setClients(0, current_client_id_);
 }
 
 void DebugServer::setClients(int number, int current)

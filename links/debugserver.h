@@ -1,18 +1,16 @@
 #pragma once
 
-#include "datahub.h"
 #include "debugwayinterface.h"
 
 #include <QObject>
 
 // The link that listens for TCP clients. Any number may connect; the one the panel
 // picks as current is the only one whose bytes reach the data hub and the only one
-// that receives what is sent. `connected` means listening.
-class DebugServer : public QObject, public DebugWayInterface
+// that receives what is sent; sent bytes are shown as sent even without one.
+// `connected` means listening.
+class DebugServer : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
     Q_PROPERTY(int port READ port WRITE set_port)
     Q_PROPERTY(int clients_number READ clients_number NOTIFY clients_number_changed)
     Q_PROPERTY(int current_client_id READ current_client_id WRITE set_current_client_id NOTIFY
@@ -23,11 +21,6 @@ public:
     ~DebugServer() override;
 
     void initialization() override;
-    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
-    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    // On the I/O thread (the tick) writes to the current client, if any, and shows the
-    // bytes as sent either way; from any other thread queues them in the send buffer.
-    Q_INVOKABLE void send(QByteArray datas) override { DebugWayInterface::send(datas); }
 
     int port() const { return port_; }
     void set_port(int value) { port_ = value; }
@@ -37,15 +30,11 @@ public:
     void set_current_client_id(int value);
 
 signals:
-    void connected_changed();
-    void need_close();
     void clients_number_changed();
     void current_client_id_chananged();
 
 protected:
     WorkerFactory workerFactory() const override;
-    void closeRequested() override { emit need_close(); }
-    void connectedChanged() override;
 
 private:
     // GUI thread: what the worker reports.

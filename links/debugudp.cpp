@@ -2,7 +2,7 @@
 
 #include "debugudpworker.h"
 
-DebugUDP::DebugUDP(QObject *parent) : QObject(parent) {}
+DebugUDP::DebugUDP(QObject *parent) : DebugWayInterface(parent) {}
 
 DebugUDP::~DebugUDP()
 {

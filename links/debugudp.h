@@ -1,6 +1,5 @@
 #pragma once
 
-#include "datahub.h"
 #include "debugwayinterface.h"
 
 #include <QObject>
@@ -8,12 +7,11 @@
 
 // The UDP link: receives datagrams from anyone on a local port and sends every
 // datagram to one remote address and port. It counts as connected once it has bound
-// its port; the settings are copied when it opens.
-class DebugUDP : public QObject, public DebugWayInterface
+// its port; the settings are copied when it opens. Each send is one datagram; bytes
+// sent while not connected are reported as dropped.
+class DebugUDP : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
     Q_PROPERTY(int port_remote READ port_remote WRITE set_port_remote)
     Q_PROPERTY(int port_local READ port_local WRITE set_port_local)
     Q_PROPERTY(QString serverAddr READ serverAddr WRITE set_serverAddr)
@@ -26,13 +24,6 @@ public:
     explicit DebugUDP(QObject *parent = nullptr);
     ~DebugUDP() override;
 
-    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
-    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    // On the I/O thread (the tick) sends one datagram to the remote while connected and
-    // otherwise reports the bytes as dropped; from any other thread queues them in the
-    // send buffer.
-    Q_INVOKABLE void send(QByteArray datas) override { DebugWayInterface::send(datas); }
-
     int port_remote() const { return port_remote_; }
     void set_port_remote(int value) { port_remote_ = value; }
     int port_local() const { return port_local_; }
@@ -41,15 +32,11 @@ public:
     void set_serverAddr(const QString &value) { server_addr_ = value; }
 
 signals:
-    void connected_changed();
-    void need_close();
     void serverAddrChanged();
     void newStringCome(QString data);
 
 protected:
     WorkerFactory workerFactory() const override;
-    void closeRequested() override { emit need_close(); }
-    void connectedChanged() override { emit connected_changed(); }
 
 private:
     int port_remote_ = kDefaultRemotePort;

@@ -4,6 +4,7 @@
 #include "filesender.h"
 #include "linkslog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -14,7 +15,7 @@ constexpr int kFileTickMs = 10;
 
 } // namespace
 
-DebugWayInterface::DebugWayInterface()
+DebugWayInterface::DebugWayInterface(QObject *parent) : QObject(parent)
 {
     io_thread_.set_thread_routine(&DebugWayInterface::ioRoutine);
     io_thread_.set_obj(this);
@@ -78,18 +79,28 @@ void DebugWayInterface::initialization()
     }
     LinkWorker *worker = factory(*this);
     // The link object belongs to the GUI thread, so the reports arrive there, errors
-    // in order with the states they explain.
-    QObject *const facade = dynamic_cast<QObject *>(this);
+    // in order with the states they explain. Each is counted on its way.
+    const auto counted = [this, worker](auto signal) {
+        QObject::connect(
+            worker, signal, this, [this] { ++reports_in_flight_; }, Qt::DirectConnection);
+    };
+    counted(&LinkWorker::connectedChanged);
+    counted(&LinkWorker::errorReported);
     const unsigned run = io_run_;
     QObject::connect(
-        worker, &LinkWorker::connectedChanged, facade,
+        worker, &LinkWorker::connectedChanged, this,
         [this, run](bool value) {
             if (isCurrentRun(run))
                 setConnected(value);
+            --reports_in_flight_;
         },
         Qt::QueuedConnection);
     QObject::connect(
-        worker, &LinkWorker::errorReported, facade, [this](const QString &text) { reportError(text); },
+        worker, &LinkWorker::errorReported, this,
+        [this](const QString &text) {
+            reportError(text);
+            --reports_in_flight_;
+        },
         Qt::QueuedConnection);
     {
         std::lock_guard<std::mutex> lock(loop_mutex_);
@@ -116,7 +127,7 @@ void DebugWayInterface::deinitialization()
     delete worker;
     delete loop;
     if (closed_itself_)
-        closeRequested();
+        emit need_close();
 }
 
 void DebugWayInterface::io_loop() {}
@@ -131,8 +142,11 @@ void DebugWayInterface::close()
     }
     opened_ = false;
     waitForIoThread();
+    // The worker's last reports: its errors still count, its states no longer do.
+    if (thread() == QThread::currentThread())
+        QCoreApplication::sendPostedEvents(this);
     setConnected(false);
-    closeRequested();
+    emit need_close();
 }
 
 void DebugWayInterface::open()
@@ -163,7 +177,7 @@ void DebugWayInterface::setConnected(bool value)
     if (connected_ == value)
         return;
     connected_ = value;
-    connectedChanged();
+    emit connected_changed();
 }
 
 void DebugWayInterface::keepSettings()

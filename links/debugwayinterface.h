@@ -1,17 +1,17 @@
 #pragma once
 
 #include "commonthread.h"
+#include "datahub.h"
 #include "linkworker.h"
 
 #include <QByteArray>
-#include <QMetaObject>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 
-class DataHub;
 class OutBuffer;
 class QEventLoop;
 class QTimer;
@@ -27,27 +27,24 @@ class QTimer;
 // LinkWorker: device, timers, file lists), which reports its state back through
 // queued signals. A report from an opening that has since been closed is dropped.
 //
-// A concrete link derives from QObject first and from this class second, and:
-// - declares the properties `datahub` (READ datahub WRITE set_datahub) and
-//   `connected` (READ connected NOTIFY connected_changed) and the invokables open(),
-//   close() and send(QByteArray), calling the base for each;
-// - implements workerFactory() and connectedChanged() (emits connected_changed);
-// - calls stopThreads() first thing in its destructor, while its own overrides
-//   still exist for the I/O thread to finish with.
+// A concrete link derives from this class, adds its own properties, implements
+// workerFactory() and calls stopThreads() first thing in its destructor, while its
+// own overrides still exist for the I/O thread to finish with.
 //
 // Threads: open(), close() and the property writes come from the GUI thread; the
 // virtuals initialization, deinitialization and io_loop, the tick and sent() run on
 // the I/O thread; close() and send() may come from either.
-class DebugWayInterface
+class DebugWayInterface : public QObject
 {
+    Q_OBJECT
+    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
+    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
+
 public:
     using WorkerFactory = std::function<LinkWorker *(DebugWayInterface &link)>;
 
-    DebugWayInterface();
-    virtual ~DebugWayInterface();
-
-    DebugWayInterface(const DebugWayInterface &) = delete;
-    DebugWayInterface &operator=(const DebugWayInterface &) = delete;
+    explicit DebugWayInterface(QObject *parent = nullptr);
+    ~DebugWayInterface() override;
 
     // First thing on the I/O thread: the event loop, the 50 ms tick and the worker.
     virtual void initialization();
@@ -59,19 +56,18 @@ public:
     // Ends the event loop; the I/O thread then deinitialises and ends. Off the I/O
     // thread it also waits for that and then reports the link closed, so nothing of
     // this opening reaches the hub once it returns.
-    virtual void close();
+    Q_INVOKABLE virtual void close();
     // Starts the I/O thread with a worker made from the settings as they are now;
     // while the thread still runs, it simply keeps (or starts again).
-    virtual void open();
+    Q_INVOKABLE virtual void open();
     // On the I/O thread (the tick) has the worker write the bytes; from any other
     // thread queues them in the hub's send buffer for the next tick.
-    virtual void send(QByteArray datas);
+    Q_INVOKABLE virtual void send(QByteArray datas);
 
     DataHub *datahub() const { return datahub_; }
     void set_datahub(DataHub *hub) { datahub_ = hub; }
-    // GUI thread. Never while the I/O thread is not running, even before the worker's
-    // last report has arrived.
-    bool connected() const { return connected_ && io_thread_.isRunning(); }
+    // GUI thread.
+    bool connected() const { return connected_; }
     bool onIoThread() const { return QThread::currentThread() == &io_thread_; }
 
     // After writing bytes to the device: marks the traffic in the hub and shows the
@@ -87,18 +83,20 @@ public:
 
     // The tick interval in effect, in milliseconds; 0 while no I/O thread runs.
     int tickInterval() const { return tick_interval_; }
-    bool ioThreadRunning() const { return io_thread_.isRunning(); }
+    // Until the worker's last report has reached the GUI thread too.
+    bool ioThreadRunning() const { return io_thread_.isRunning() || reports_in_flight_ > 0; }
     bool fileThreadRunning() const { return file_thread_.isRunning(); }
+
+signals:
+    void connected_changed();
+    // The link closed on its own (sent from the I/O thread, after the worker's last
+    // report) or was told to close (from the GUI thread, once the I/O thread ended).
+    void need_close();
 
 protected:
     // GUI thread: the worker for an opening, holding a copy of the settings as they
     // are now.
     virtual WorkerFactory workerFactory() const = 0;
-    // GUI thread: connected() has changed.
-    virtual void connectedChanged() = 0;
-    // The link closed on its own (the I/O thread, after the worker's last report) or
-    // was told to close (the GUI thread, once the I/O thread has ended).
-    virtual void closeRequested() {}
 
     // GUI thread.
     void setConnected(bool value);
@@ -146,6 +144,8 @@ private:
     // before starting it again: QThread orders those after the end, but through a lock
     // and a condition ThreadSanitizer cannot see.
     std::atomic<unsigned> thread_exits_{0};
+    // Reports the worker has sent that the GUI thread has not handled yet.
+    std::atomic<int> reports_in_flight_{0};
 
     // GUI thread only.
     bool connected_ = false;

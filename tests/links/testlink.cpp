@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-TestLink::TestLink(QObject *parent) : QObject(parent) {}
+TestLink::TestLink(QObject *parent) : DebugWayInterface(parent) {}
 
 TestLink::~TestLink()
 {

@@ -14,11 +14,9 @@
 
 // A link whose device is a write log: what the tick sends is recorded with the tick
 // interval in effect, on the I/O thread, as a real device would be written there.
-class TestLink : public QObject, public DebugWayInterface
+class TestLink : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
 
 public:
     struct Write
@@ -32,9 +30,6 @@ public:
 
     void initialization() override;
     void deinitialization() override;
-    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
-    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    Q_INVOKABLE void send(QByteArray datas) override { DebugWayInterface::send(datas); }
 
     // I/O thread: the worker's device.
     void record(const QByteArray &datas);
@@ -46,12 +41,8 @@ public:
     // Every I/O object was made, and deleted, on the thread that ran the routine.
     bool objectsOnIoThread() const { return objects_on_io_thread_; }
 
-signals:
-    void connected_changed();
-
 protected:
     WorkerFactory workerFactory() const override;
-    void connectedChanged() override { emit connected_changed(); }
 
 private:
     QThread *routine_thread_ = nullptr;

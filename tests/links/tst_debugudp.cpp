@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <mutex>
 
 using LinkKit::kLong;
 using LinkKit::Traffic;
@@ -97,13 +98,20 @@ private slots:
             QVERIFY(squatter.bind(QHostAddress(QHostAddress::AnyIPv4), local_));
         if (remotePort)
             link_->set_port_remote(remotePort);
-        // The worker's reports arrive on the GUI thread, the last one saying closed.
+        // Recorded as they happen, on the I/O thread.
+        std::mutex mutex;
         QList<bool> states;
-        connect(link_.get(), &DebugUDP::connected_changed, this, [&] { states.append(link_->connected()); });
+        connect(
+            link_.get(), &DebugUDP::connected_changed, this,
+            [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                states.append(link_->connected());
+            },
+            Qt::DirectConnection);
         link_->open();
         QTRY_VERIFY_WITH_TIMEOUT(!link_->ioThreadRunning(), kLong);
-        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, kLong);
-        QVERIFY(!states.last());
+        std::lock_guard<std::mutex> lock(mutex);
+        QCOMPARE(states, (QList<bool>{true, false}));
         const QStringList lines = console_->text().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.at(0).endsWith(error), qPrintable(lines.at(0)));
