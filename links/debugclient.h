@@ -31,10 +31,6 @@ public:
     QString banner() const { return banner_; }
     void set_banner(const QString &value) { banner_ = value; }
 
-signals:
-    void serverAddrChanged();
-    void newStringCome(QString data);
-
 protected:
     WorkerFactory workerFactory() const override;
 

@@ -31,10 +31,6 @@ public:
     QString serverAddr() const { return server_addr_; }
     void set_serverAddr(const QString &value) { server_addr_ = value; }
 
-signals:
-    void serverAddrChanged();
-    void newStringCome(QString data);
-
 protected:
     WorkerFactory workerFactory() const override;
 
