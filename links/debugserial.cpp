@@ -27,11 +27,9 @@ QStringList DebugSerial::ports_infos() const
     return infos;
 }
 
-void DebugSerial::initialization()
+void DebugSerial::follow(LinkWorker *link_worker, unsigned run)
 {
-    DebugWayInterface::initialization();
-    const unsigned run = ioRun();
-    auto *worker = static_cast<DebugSerialWorker *>(this->worker());
+    auto *worker = static_cast<DebugSerialWorker *>(link_worker);
     // Every notice of the port is passed on, also one that confirms the wanted state.
     const auto follow = [this, run, worker](void (DebugSerialWorker::*notice)(bool),
                                             bool DebugSerialWorker::Lines::*line,

@@ -29,8 +29,6 @@ public:
     explicit DebugSerial(QObject *parent = nullptr);
     ~DebugSerial() override;
 
-    void initialization() override;
-
     // The ports present, by name, and their descriptions in the same order. Any thread.
     Q_INVOKABLE QStringList available_ports() const;
     Q_INVOKABLE QStringList ports_infos() const;
@@ -63,6 +61,7 @@ signals:
 
 protected:
     WorkerFactory workerFactory() const override;
+    void follow(LinkWorker *worker, unsigned run) override;
 
 private:
     void requestLines();

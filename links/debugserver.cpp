@@ -26,12 +26,10 @@ void DebugServer::set_current_client_id(int value)
     postToWorker("setCurrent", Q_ARG(int, value));
 }
 
-void DebugServer::initialization()
+void DebugServer::follow(LinkWorker *worker, unsigned run)
 {
-    DebugWayInterface::initialization();
-    const unsigned run = ioRun();
     connect(
-        static_cast<DebugServerWorker *>(worker()), &DebugServerWorker::clientsChanged, this,
+        static_cast<DebugServerWorker *>(worker), &DebugServerWorker::clientsChanged, this,
         [this, run](int number, int current) {
             if (isCurrentRun(run))
                 setClients(number, current);

@@ -20,8 +20,6 @@ public:
     explicit DebugServer(QObject *parent = nullptr);
     ~DebugServer() override;
 
-    void initialization() override;
-
     int port() const { return port_; }
     void set_port(int value) { port_ = value; }
     int clients_number() const { return clients_number_; }
@@ -35,6 +33,7 @@ signals:
 
 protected:
     WorkerFactory workerFactory() const override;
+    void follow(LinkWorker *worker, unsigned run) override;
 
 private:
     // GUI thread: what the worker reports.

@@ -4,7 +4,6 @@
 #include "filesender.h"
 #include "linkslog.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -78,30 +77,22 @@ void DebugWayInterface::initialization()
         factory = pending_worker_;
     }
     LinkWorker *worker = factory(*this);
-    // The link object belongs to the GUI thread, so the reports arrive there, errors
-    // in order with the states they explain. Each is counted on its way.
-    const auto counted = [this, worker](auto signal) {
-        QObject::connect(
-            worker, signal, this, [this] { ++reports_in_flight_; }, Qt::DirectConnection);
-    };
-    counted(&LinkWorker::connectedChanged);
-    counted(&LinkWorker::errorReported);
+    // The link object belongs to the GUI thread: the reports queue up here, in the
+    // order they were made, and a call by name without arguments has it take them.
     const unsigned run = io_run_;
     QObject::connect(
         worker, &LinkWorker::connectedChanged, this,
         [this, run](bool value) {
-            if (isCurrentRun(run))
-                setConnected(value);
-            --reports_in_flight_;
+            queueReport({run, value, {}});
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     QObject::connect(
         worker, &LinkWorker::errorReported, this,
-        [this](const QString &text) {
-            reportError(text);
-            --reports_in_flight_;
+        [this, run](const QString &text) {
+            queueReport({run, false, text});
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
+    follow(worker, run);
     {
         std::lock_guard<std::mutex> lock(loop_mutex_);
         event_loop_ = loop;
@@ -132,6 +123,8 @@ void DebugWayInterface::deinitialization()
 
 void DebugWayInterface::io_loop() {}
 
+void DebugWayInterface::follow(LinkWorker *, unsigned) {}
+
 void DebugWayInterface::close()
 {
     io_looping_ = false;
@@ -143,8 +136,7 @@ void DebugWayInterface::close()
     opened_ = false;
     waitForIoThread();
     // The worker's last reports: its errors still count, its states no longer do.
-    if (thread() == QThread::currentThread())
-        QCoreApplication::sendPostedEvents(this);
+    deliverReports();
     setConnected(false);
     emit need_close();
 }
@@ -170,6 +162,42 @@ void DebugWayInterface::send(QByteArray datas)
     }
     if (worker_)
         worker_->write(datas);
+}
+
+bool DebugWayInterface::ioThreadRunning() const
+{
+    if (io_thread_.isRunning())
+        return true;
+    std::lock_guard<std::mutex> lock(reports_mutex_);
+    return !reports_.empty();
+}
+
+void DebugWayInterface::queueReport(Report report)
+{
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(reports_mutex_);
+        first = reports_.empty();
+        reports_.push_back(std::move(report));
+    }
+    // One call takes all that queued up before it runs.
+    if (first)
+        QMetaObject::invokeMethod(this, "deliverReports", Qt::QueuedConnection);
+}
+
+void DebugWayInterface::deliverReports()
+{
+    std::deque<Report> reports;
+    {
+        std::lock_guard<std::mutex> lock(reports_mutex_);
+        reports.swap(reports_);
+    }
+    for (const Report &report : reports) {
+        if (!report.error.isEmpty())
+            reportError(report.error);
+        else if (isCurrentRun(report.run))
+            setConnected(report.connected);
+    }
 }
 
 void DebugWayInterface::setConnected(bool value)

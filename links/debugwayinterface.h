@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -84,7 +85,7 @@ public:
     // The tick interval in effect, in milliseconds; 0 while no I/O thread runs.
     int tickInterval() const { return tick_interval_; }
     // Until the worker's last report has reached the GUI thread too.
-    bool ioThreadRunning() const { return io_thread_.isRunning() || reports_in_flight_ > 0; }
+    bool ioThreadRunning() const;
     bool fileThreadRunning() const { return file_thread_.isRunning(); }
 
 signals:
@@ -102,10 +103,12 @@ protected:
     void setConnected(bool value);
     // GUI thread: takes the settings again for a worker not made yet.
     void keepSettings();
+    // I/O thread, before the worker starts: connects the reports of its own kind that
+    // the worker of opening `run` sends to this object.
+    virtual void follow(LinkWorker *worker, unsigned run);
     // GUI thread: whether a report from the opening `run` still counts.
     bool isCurrentRun(unsigned run) const { return opened_ && run == open_generation_; }
-    // I/O thread: the opening the worker belongs to, and the worker itself.
-    unsigned ioRun() const { return io_run_; }
+    // I/O thread: the worker, once it has started.
     LinkWorker *worker() const { return worker_; }
     // Any thread: calls `slot` of the worker on the I/O thread, if there is a worker.
     // By name: the call event is built and run inside Qt, whose queue lock
@@ -128,6 +131,18 @@ protected:
     void stopThreads();
 
 private:
+    // What a worker reported: an error line, or else its connected state.
+    struct Report
+    {
+        unsigned run;
+        bool connected;
+        QString error;
+    };
+
+    // GUI thread: handles the reports that have arrived, in order.
+    Q_INVOKABLE void deliverReports();
+    // I/O thread.
+    void queueReport(Report report);
     static void ioRoutine(void *obj);
     static void fileRoutine(void *obj);
     void sendPending(OutBuffer &buffer);
@@ -144,12 +159,13 @@ private:
     // before starting it again: QThread orders those after the end, but through a lock
     // and a condition ThreadSanitizer cannot see.
     std::atomic<unsigned> thread_exits_{0};
-    // Reports the worker has sent that the GUI thread has not handled yet.
-    std::atomic<int> reports_in_flight_{0};
 
     // GUI thread only.
     bool connected_ = false;
     bool opened_ = false;
+
+    mutable std::mutex reports_mutex_;
+    std::deque<Report> reports_;
 
     // What open() hands to the I/O thread, which may still run from before.
     mutable std::mutex settings_mutex_;
