@@ -1,26 +1,16 @@
 #pragma once
 
-#include "datahub.h"
 #include "debugwayinterface.h"
 
-#include <QList>
 #include <QObject>
-
-#include <atomic>
-
-class DebugServerIOSlotsObj;
-class QTcpServer;
-class QTcpSocket;
-class QThread;
 
 // The link that listens for TCP clients. Any number may connect; the one the panel
 // picks as current is the only one whose bytes reach the data hub and the only one
-// that receives what is sent. `connected` means listening.
-class DebugServer : public QObject, public DebugWayInterface
+// that receives what is sent; sent bytes are shown as sent even without one.
+// `connected` means listening.
+class DebugServer : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
     Q_PROPERTY(int port READ port WRITE set_port)
     Q_PROPERTY(int clients_number READ clients_number NOTIFY clients_number_changed)
     Q_PROPERTY(int current_client_id READ current_client_id WRITE set_current_client_id NOTIFY
@@ -30,15 +20,6 @@ public:
     explicit DebugServer(QObject *parent = nullptr);
     ~DebugServer() override;
 
-    void initialization() override;
-    void deinitialization() override;
-    void io_loop() override {}
-    Q_INVOKABLE void open() override;
-    Q_INVOKABLE void close() override;
-    // On the I/O thread (the tick) writes to the current client, if any, and shows the
-    // bytes as sent either way; from any other thread queues them in the send buffer.
-    Q_INVOKABLE void send(QByteArray datas) override;
-
     int port() const { return port_; }
     void set_port(int value) { port_ = value; }
     int clients_number() const { return clients_number_; }
@@ -47,30 +28,18 @@ public:
     void set_current_client_id(int value);
 
 signals:
-    void connected_changed();
-    void need_close();
     void clients_number_changed();
     void current_client_id_chananged();
 
+protected:
+    WorkerFactory workerFactory() const override;
+    void follow(LinkWorker *worker, unsigned run) override;
+
 private:
-    friend class DebugServerIOSlotsObj;
+    // GUI thread: what the worker reports.
+    void setClients(int number, int current);
 
-    // I/O thread.
-    void startServer();
-    void stopServer();
-    void newConnection();
-    void readyRead();
-    void clientDisconnected();
-    QTcpSocket *currentClient() const;
-    void publishClientCount();
-
-    std::atomic<int> port_{1346};
-    std::atomic<int> current_client_id_{0};
-    std::atomic<int> clients_number_{0};
-    std::atomic<QThread *> io_thread_{nullptr};
-
-    // I/O thread only.
-    DebugServerIOSlotsObj *companion_ = nullptr;
-    QTcpServer *server_ = nullptr;
-    QList<QTcpSocket *> clients_;
+    int port_ = 1346;
+    int current_client_id_ = 0;
+    int clients_number_ = 0;
 };

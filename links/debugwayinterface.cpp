@@ -14,7 +14,7 @@ constexpr int kFileTickMs = 10;
 
 } // namespace
 
-DebugWayInterface::DebugWayInterface()
+DebugWayInterface::DebugWayInterface(QObject *parent) : QObject(parent)
 {
     io_thread_.set_thread_routine(&DebugWayInterface::ioRoutine);
     io_thread_.set_obj(this);
@@ -40,8 +40,8 @@ void DebugWayInterface::ioRoutine(void *obj)
     // succession) starts it over too, so the new run gets fresh settings.
     do {
         const unsigned generation = link->open_generation_.load();
+        link->io_run_ = generation;
         link->initialization();
-        qCDebug(lcLinks) << "this_ptr->io_looping_" << (link->io_looping_ ? "true" : "false");
         while (link->io_looping_ && generation == link->open_generation_.load()) {
             link->event_loop_->exec();
             link->io_loop();
@@ -62,48 +62,89 @@ void DebugWayInterface::fileRoutine(void *obj)
 void DebugWayInterface::initialization()
 {
     auto *loop = new QEventLoop;
+    tick_timer_ = new QTimer;
+    tick_timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(tick_timer_, &QTimer::timeout, tick_timer_, [this] { TickTimerOut(); });
+    tick_timer_->start(kNormalTickMs);
+    tick_interval_ = kNormalTickMs;
+    closed_itself_ = false;
+    if (DataHub *hub = datahub())
+        hub->auto_reply()->restart();
+
+    WorkerFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(settings_mutex_);
+        factory = pending_worker_;
+    }
+    LinkWorker *worker = factory(*this);
+    // The link object belongs to the GUI thread: the reports queue up here, in the
+    // order they were made, and a call by name without arguments has it take them.
+    const unsigned run = io_run_;
+    QObject::connect(
+        worker, &LinkWorker::connectedChanged, this,
+        [this, run](bool value) {
+            queueReport({run, value, {}});
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        worker, &LinkWorker::errorReported, this,
+        [this, run](const QString &text) {
+            queueReport({run, false, text});
+        },
+        Qt::DirectConnection);
+    follow(worker, run);
     {
         std::lock_guard<std::mutex> lock(loop_mutex_);
         event_loop_ = loop;
+        worker_ = worker;
     }
-    qCDebug(lcLinks) << "DebugWayInterface::initialization";
-    tick_timer_ = new QTimer;
-    tick_timer_->setTimerType(Qt::PreciseTimer);
-    tick_timer_->start(kNormalTickMs);
-    tick_interval_ = kNormalTickMs;
-    if (DataHub *hub = datahub())
-        hub->auto_reply()->restart();
+    worker->start();
 }
 
 void DebugWayInterface::deinitialization()
 {
+    LinkWorker *worker = nullptr;
+    QEventLoop *loop = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(loop_mutex_);
+        worker = std::exchange(worker_, nullptr);
+        loop = std::exchange(event_loop_, nullptr);
+    }
     tick_timer_->stop();
     delete tick_timer_;
     tick_timer_ = nullptr;
     tick_interval_ = 0;
-    QEventLoop *loop = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(loop_mutex_);
-        loop = event_loop_;
-        event_loop_ = nullptr;
-    }
+    worker->finish();
+    delete worker;
     delete loop;
-    qCDebug(lcLinks) << "DebugWayInterface::deinitialization";
+    if (closed_itself_)
+        emit need_close();
 }
 
-void DebugWayInterface::io_loop()
-{
-    qCDebug(lcLinks) << "DebugWayInterface::io_loop";
-}
+void DebugWayInterface::io_loop() {}
+
+void DebugWayInterface::follow(LinkWorker *, unsigned) {}
 
 void DebugWayInterface::close()
 {
     io_looping_ = false;
     quitEventLoop();
+    if (onIoThread()) {
+        closed_itself_ = true;
+        return;
+    }
+    opened_ = false;
+    waitForIoThread();
+    // The worker's last reports: its errors still count, its states no longer do.
+    deliverReports();
+    setConnected(false);
+    emit need_close();
 }
 
 void DebugWayInterface::open()
 {
+    keepSettings();
+    opened_ = true;
     open_generation_.fetch_add(1);
     io_looping_ = true;
     // A new run follows the end of the previous one.
@@ -112,10 +153,66 @@ void DebugWayInterface::open()
         quitEventLoop();
 }
 
-void DebugWayInterface::send(QByteArray)
+void DebugWayInterface::send(QByteArray datas)
 {
-    if (DataHub *hub = datahub())
-        hub->set_heart_beat(true);
+    if (!onIoThread()) {
+        if (DataHub *hub = datahub())
+            hub->out_buffer()->appendData(datas);
+        return;
+    }
+    if (worker_)
+        worker_->write(datas);
+}
+
+bool DebugWayInterface::ioThreadRunning() const
+{
+    if (io_thread_.isRunning())
+        return true;
+    std::lock_guard<std::mutex> lock(reports_mutex_);
+    return !reports_.empty();
+}
+
+void DebugWayInterface::queueReport(Report report)
+{
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(reports_mutex_);
+        first = reports_.empty();
+        reports_.push_back(std::move(report));
+    }
+    // One call takes all that queued up before it runs.
+    if (first)
+        QMetaObject::invokeMethod(this, "deliverReports", Qt::QueuedConnection);
+}
+
+void DebugWayInterface::deliverReports()
+{
+    std::deque<Report> reports;
+    {
+        std::lock_guard<std::mutex> lock(reports_mutex_);
+        reports.swap(reports_);
+    }
+    for (const Report &report : reports) {
+        if (!report.error.isEmpty())
+            reportError(report.error);
+        else if (isCurrentRun(report.run))
+            setConnected(report.connected);
+    }
+}
+
+void DebugWayInterface::setConnected(bool value)
+{
+    if (connected_ == value)
+        return;
+    connected_ = value;
+    emit connected_changed();
+}
+
+void DebugWayInterface::keepSettings()
+{
+    WorkerFactory factory = workerFactory();
+    std::lock_guard<std::mutex> lock(settings_mutex_);
+    pending_worker_ = std::move(factory);
 }
 
 void DebugWayInterface::quitEventLoop()
@@ -127,11 +224,17 @@ void DebugWayInterface::quitEventLoop()
         QMetaObject::invokeMethod(event_loop_, "quit", Qt::QueuedConnection);
 }
 
-void DebugWayInterface::stopThreads()
+void DebugWayInterface::waitForIoThread()
 {
-    DebugWayInterface::close();
     io_thread_.wait();
     thread_exits_.load(std::memory_order_acquire);
+}
+
+void DebugWayInterface::stopThreads()
+{
+    io_looping_ = false;
+    quitEventLoop();
+    waitForIoThread();
     // Only now: a tick could otherwise start the file thread again, which would then
     // wait forever for a tick to take its chunk.
     file_abort_ = true;
@@ -142,10 +245,18 @@ void DebugWayInterface::stopThreads()
 void DebugWayInterface::sent(const QByteArray &datas)
 {
     DataHub *hub = datahub();
-    if (hub && !hub->out_buffer()->is_sending_file())
+    if (!hub)
+        return;
+    hub->set_heart_beat(true);
+    if (!hub->out_buffer()->is_sending_file())
         hub->PutSentData(datas);
 }
 
+void DebugWayInterface::reportError(const QString &text) const
+{
+    if (DataHub *hub = datahub())
+        hub->PutErrorData(text.toUtf8());
+}
 void DebugWayInterface::set_timer_ms(int ms)
 {
     if (!tick_timer_)

@@ -2,6 +2,7 @@
 
 #include "datahub.h"
 
+#include <QAbstractSocket>
 #include <QIODevice>
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace {
 // a bounded number of frames per pass, leaving the rest of a larger chunk waiting;
 // 32 KiB keeps both small whatever the device has buffered.
 constexpr qint64 kMaxChunk = 32 * 1024;
+// Room for a hub or GUI stall of a good part of a second at a fast link's pace.
+constexpr qint64 kReadBufferSize = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -42,4 +45,9 @@ void LinkReader::discardAll(QIODevice &device)
         if (device.skip(device.bytesAvailable()) <= 0)
             return;
     }
+}
+
+void LinkReader::boundReadBuffer(QAbstractSocket &socket)
+{
+    socket.setReadBufferSize(kReadBufferSize);
 }

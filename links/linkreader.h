@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 class DataHub;
+class QAbstractSocket;
 class QIODevice;
 
 // The receive step the serial and TCP links share: everything a device holds when it
@@ -15,6 +16,10 @@ namespace LinkReader {
 // allocating. Without a hub
 // the bytes are read and dropped, so that they do not pile up in the device.
 void deliverAll(QIODevice &device, DataHub *hub, const QDateTime &time);
+
+// Caps what `socket` buffers, which it would otherwise let grow without limit while
+// the hub is slow to take it; the peer then waits, and nothing is lost.
+void boundReadBuffer(QAbstractSocket &socket);
 
 // Reads and drops everything `device` holds.
 void discardAll(QIODevice &device);

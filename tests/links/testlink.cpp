@@ -3,10 +3,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-TestLink::TestLink(QObject *parent) : QObject(parent) {}
+TestLink::TestLink(QObject *parent) : DebugWayInterface(parent) {}
 
 TestLink::~TestLink()
 {
+    close();
     stopThreads();
 }
 
@@ -14,15 +15,11 @@ void TestLink::initialization()
 {
     DebugWayInterface::initialization();
     routine_thread_ = QThread::currentThread();
-    companion_ = new TestLinkIOSlotsObj(this);
-    connect(tickTimer(), &QTimer::timeout, static_cast<TestLinkIOSlotsObj *>(companion_),
-            &TestLinkIOSlotsObj::onTickTimeoutSlot);
+    connect(tickTimer(), &QTimer::timeout, worker(), [this] { ++ticks_; });
     if (tickTimer()->thread() != routine_thread_ || eventLoop()->thread() != routine_thread_ ||
-        routine_thread_ == thread())
+        worker()->thread() != routine_thread_ || routine_thread_ == thread())
         objects_on_io_thread_ = false;
     ++initialisations_;
-    setConnected(true);
-    emit connected_changed();
 }
 
 void TestLink::deinitialization()
@@ -30,21 +27,18 @@ void TestLink::deinitialization()
     if (QThread::currentThread() != routine_thread_)
         objects_on_io_thread_ = false;
     DebugWayInterface::deinitialization();
-    delete companion_;
-    companion_ = nullptr;
     ++deinitialisations_;
-    setConnected(false);
-    emit connected_changed();
 }
 
-void TestLink::send(QByteArray datas)
+DebugWayInterface::WorkerFactory TestLink::workerFactory() const
 {
-    DebugWayInterface::send(datas);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        writes_.append({datas, tickInterval()});
-    }
-    sent(datas);
+    return [](DebugWayInterface &link) { return new TestLinkWorker(static_cast<TestLink &>(link)); };
+}
+
+void TestLink::record(const QByteArray &datas)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    writes_.append({datas, tickInterval()});
 }
 
 QList<TestLink::Write> TestLink::writes() const

@@ -2,6 +2,7 @@
 
 #include "datahub.h"
 #include "debugwayinterface.h"
+#include "linkworker.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,16 +10,13 @@
 #include <QThread>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 // A link whose device is a write log: what the tick sends is recorded with the tick
 // interval in effect, on the I/O thread, as a real device would be written there.
-class TestLink : public QObject, public DebugWayInterface
+class TestLink : public DebugWayInterface
 {
     Q_OBJECT
-    Q_PROPERTY(DataHub *datahub READ datahub WRITE set_datahub)
-    Q_PROPERTY(bool connected READ connected NOTIFY connected_changed)
 
 public:
     struct Write
@@ -32,9 +30,9 @@ public:
 
     void initialization() override;
     void deinitialization() override;
-    Q_INVOKABLE void open() override { DebugWayInterface::open(); }
-    Q_INVOKABLE void close() override { DebugWayInterface::close(); }
-    Q_INVOKABLE void send(QByteArray datas) override;
+
+    // I/O thread: the worker's device.
+    void record(const QByteArray &datas);
 
     QList<Write> writes() const;
     int ticks() const { return ticks_; }
@@ -43,13 +41,10 @@ public:
     // Every I/O object was made, and deleted, on the thread that ran the routine.
     bool objectsOnIoThread() const { return objects_on_io_thread_; }
 
-signals:
-    void connected_changed();
+protected:
+    WorkerFactory workerFactory() const override;
 
 private:
-    friend class TestLinkIOSlotsObj;
-
-    QObject *companion_ = nullptr;
     QThread *routine_thread_ = nullptr;
     mutable std::mutex mutex_;
     QList<Write> writes_;
@@ -59,20 +54,21 @@ private:
     std::atomic<bool> objects_on_io_thread_{true};
 };
 
-class TestLinkIOSlotsObj : public QObject
+// Connected as soon as it is made; writes go to the link's log.
+class TestLinkWorker : public LinkWorker
 {
     Q_OBJECT
 
 public:
-    explicit TestLinkIOSlotsObj(TestLink *link) : link_(link) {}
+    explicit TestLinkWorker(TestLink &link) : LinkWorker(link), link_(link) {}
 
-public slots:
-    void onTickTimeoutSlot()
+    void start() override { setConnected(true); }
+    void write(const QByteArray &datas) override
     {
-        ++link_->ticks_;
-        link_->TickTimerOut();
+        link_.record(datas);
+        link_.sent(datas);
     }
 
 private:
-    TestLink *link_;
+    TestLink &link_;
 };

@@ -306,6 +306,26 @@ private slots:
         QCOMPARE(hub_->image_count(), 1);
     }
 
+    // Once close() has returned the demo is stopped: an engine may be switched at once.
+    void closeReturnsWithTheDemoStopped()
+    {
+        QVERIFY(select("VuraDadiz"));
+        link_->set_protocal("VuraDadiz");
+        link_->set_timeout(1);
+        link_->open();
+        QTRY_VERIFY_WITH_TIMEOUT(hub_->effective_size() >= 10, 30000);
+        link_->close();
+        QVERIFY(!link_->connected());
+        QVERIFY(!link_->ioThreadRunning());
+        hub_->lockDatas();
+        const int stored = hub_->effective_size();
+        hub_->unlockDatas();
+        QTest::qWait(50);
+        hub_->lockDatas();
+        QCOMPARE(hub_->effective_size(), stored);
+        hub_->unlockDatas();
+    }
+
     void sendEchoesWhileOpenAndFailsWhileClosed()
     {
         TextEditHost host;
