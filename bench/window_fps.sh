@@ -8,7 +8,8 @@
 #   bench/window_fps.sh [RATE [SECONDS]]     defaults: 100000 frames a second, 20 s
 #
 # Run it after ./dev bench (or any release build); BUILD=dir picks another build,
-# SHOT=file.png keeps a screenshot of the window at the end.
+# SHOT=file.png keeps a screenshot of the window at the end, LOG=file the program's
+# log (with QSG_RENDERER_DEBUG=render, say, whether frames rebuild the render lists).
 # The link is set up as a person would, with clicks on the window's controls at
 # their places in a fresh configuration on a 1600 x 1000 screen.
 set -euo pipefail
@@ -28,6 +29,9 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    if [ -n "${LOG:-}" ]; then
+        cp "$work/log" "$LOG"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -24,8 +24,12 @@ Rectangle {
     // The window's shared colour dialog.
     property var color_dialog: typeof sys_manager !== "undefined" && sys_manager ? sys_manager.color_dialog : null
 
-    // After each display update, once the list holds the newest values.
+    // After each display update of the hub; the list's values follow at most every
+    // value_interval ms.
     signal values_taken()
+    // The values are read by a person: a few refreshes a second are enough, and a
+    // text changing every frame makes the window rebuild its whole scene each frame.
+    property int value_interval: 200
 
     readonly property var hub: datahub_global
 
@@ -82,8 +86,22 @@ Rectangle {
     function take_values() {
         var values = hub.rt_values()
         var n = Math.min(values.length, settings.count)
-        for (var i = 0; i < n; ++i)
-            settings.setProperty(i, "value", values[i])
+        for (var i = 0; i < n; ++i) {
+            if (settings.get(i).value !== values[i])
+                settings.setProperty(i, "value", values[i])
+        }
+        valueTimer.pending = false
+    }
+
+    // Takes the values now unless they were taken less than value_interval ago; then
+    // once that interval ends, so the last update of a burst is always shown.
+    function take_values_paced() {
+        if (valueTimer.running) {
+            valueTimer.pending = true
+        } else {
+            take_values()
+            valueTimer.start()
+        }
         values_taken()
     }
 
@@ -217,6 +235,17 @@ Rectangle {
     color: Theme.panel
 
     ListModel { id: settings }
+    Timer {
+        id: valueTimer
+        property bool pending: false
+        interval: panel.value_interval
+        onTriggered: {
+            if (pending) {
+                panel.take_values()
+                start()
+            }
+        }
+    }
     ChannelColor { id: channelColor }
 
     Binding { target: datahub_global; property: "highlighted_line"; value: panel.selected_line }
@@ -227,7 +256,7 @@ Rectangle {
             panel.rebuild()
         }
         function onNeed_update() {
-            panel.take_values()
+            panel.take_values_paced()
         }
         function onName_changed(index, name) {
             if (index >= 0 && index < settings.count)
@@ -250,6 +279,7 @@ Rectangle {
             panel.push_colors()
             // No display update follows a loaded record while no link is open.
             panel.take_values()
+            panel.values_taken()
         }
     }
     Connections {

@@ -154,13 +154,18 @@ WidgetFrame {
         }
     }
 
+    // Reassigned only when the set changes: a new array rebuilds the bar labels.
     function refresh_bars() {
         var drawn = []
         for (var p = 0; p < rbw.num_lines; ++p) {
             if (rbw.visible(p))
                 drawn.push(rbw.index(p))
         }
-        drawn_channels = drawn
+        var same = drawn.length === drawn_channels.length
+        for (var i = 0; same && i < drawn.length; ++i)
+            same = drawn[i] === drawn_channels[i]
+        if (!same)
+            drawn_channels = drawn
     }
 
     function on_frame() {

@@ -88,6 +88,14 @@ Item {
             compare(hub.scale(2), 4)
         }
 
+        // The values are refreshed a few times a second, not on every display update;
+        // the last update of a burst still reaches the list.
+        function test_values_end_on_the_last_update() {
+            stream(3)
+            for (var c = 0; c < 3; ++c)
+                tryCompare(panel.settings_model.get(c), "value", c + 1)
+        }
+
         function test_new_channel_without_backup_takes_the_defaults() {
             stream(3)
             stream(4)
