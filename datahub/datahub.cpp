@@ -69,7 +69,7 @@ DataHub::~DataHub()
     qCDebug(lcDataHub) << "~datahub";
     if (record_thread_.joinable())
         record_thread_.join();
-    Lock lock(mutex_);
+    Locker lock(*this);
     store_.setChannels(0);
     settings_.clear();
     rt_values_.clear();
@@ -94,8 +94,7 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
     unsigned pending = 0;
     {
         // A flood runs pass after pass on the I/O thread: the display gets its turn.
-        mutex_.lockAfterWaiters();
-        Lock lock(mutex_, std::adopt_lock);
+        Locker lock(*this, Locker::AfterWaiters{});
         if (!data_engine_loader_.currentEngine())
             return;
         const int window = timeout_ms_;
@@ -138,7 +137,7 @@ void DataHub::ProcessRawData(const QDateTime &time)
 {
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         processLocked(time);
         pending = takePending();
     }
@@ -147,7 +146,7 @@ void DataHub::ProcessRawData(const QDateTime &time)
 
 int DataHub::raw_count() const
 {
-    Lock lock(mutex_);
+    Locker lock(*this);
     return raw_count_;
 }
 
@@ -344,7 +343,7 @@ int DataHub::imageCountLocked() const
 
 int DataHub::image_count() const
 {
-    Lock lock(mutex_);
+    Locker lock(*this);
     return imageCountLocked();
 }
 
@@ -354,7 +353,7 @@ void DataHub::on_start_buffer_timer()
         return;
     QDateTime batch;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         // Already processed when the window was switched to 0 meanwhile.
         if (!batch_open_)
             return;
@@ -373,7 +372,7 @@ void DataHub::buffer_timeout()
     unsigned pending = 0;
     qint64 remaining = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         // The I/O thread may have closed the batch this timer was for and opened a
         // younger one: that one gets the rest of its own window.
         if (batch_open_) {
@@ -399,7 +398,7 @@ void DataHub::set_size(int n)
     n = std::clamp(n, 0, max_size_);
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         if (n == store_.size())
             return;
         store_.resize(n);
@@ -426,7 +425,7 @@ void DataHub::clear()
 {
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         setNumLinesLocked(0);
         pending = takePending();
     }
@@ -435,7 +434,7 @@ void DataHub::clear()
 
 QList<qreal> DataHub::rt_values() const
 {
-    Lock lock(mutex_);
+    Locker lock(*this);
     QList<qreal> values;
     values.reserve(int(rt_values_.size()));
     for (double value : rt_values_)
@@ -449,186 +448,8 @@ float DataHub::data_at(int line, int index) const
     const ChannelSetting *channel = setting(line);
     if (closed_ || !channel || line >= store_.channels() || length <= 0)
         return 0.0f;
-    qint64 slot = (qint64(index) + store_.head() - channel->xoffset % length) % length;
-    if (slot < 0)
-        slot += length;
+    const int slot = RingStore::slot(index, store_.head(), channel->xoffset, length);
     return float(double(store_.ring(line)[slot]) * channel->scale + channel->offset);
-}
-
-const ChannelSetting *DataHub::setting(int pos) const
-{
-    return pos >= 0 && size_t(pos) < settings_.size() ? &settings_[size_t(pos)] : nullptr;
-}
-
-ChannelSetting *DataHub::setting(int pos)
-{
-    return pos >= 0 && size_t(pos) < settings_.size() ? &settings_[size_t(pos)] : nullptr;
-}
-
-void DataHub::set_name(int pos, const QString &name)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->name = name;
-    }
-    emit name_changed(pos, name);
-}
-
-void DataHub::set_color(int pos, const QColor &value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->color = value;
-    }
-    emit color_changed(pos, value);
-}
-
-QColor DataHub::color(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->color : theme_color_;
-}
-
-void DataHub::set_scale(int pos, double value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->scale = value;
-    }
-    emit scales_changed();
-}
-
-double DataHub::scale(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->scale : 1.0;
-}
-
-void DataHub::set_offset(int pos, double value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->offset = value;
-    }
-    emit offsets_changed();
-}
-
-double DataHub::offset(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->offset : 0.0;
-}
-
-void DataHub::set_xoffset(int pos, int value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->xoffset = value;
-    }
-    emit xoffsets_changed();
-}
-
-int DataHub::xoffset(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    if (!channel)
-        return 0;
-    const int length = store_.size();
-    return length == 0 ? channel->xoffset : channel->xoffset % length;
-}
-
-void DataHub::set_decimal(int pos, int value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->decimal = value;
-    }
-    emit decimals_changed();
-}
-
-int DataHub::decimal(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->decimal : 0;
-}
-
-void DataHub::set_if_draws(int pos, bool value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->if_draws = value;
-    }
-    emit need_update_visible_count();
-    emit if_draws_changed();
-}
-
-bool DataHub::if_draws(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel && channel->if_draws;
-}
-
-void DataHub::reset_decimals()
-{
-    {
-        Lock lock(mutex_);
-        for (ChannelSetting &channel : settings_)
-            channel.decimal = -6;
-        global_decimal_ = 6;
-    }
-    emit global_decimal_changed();
-}
-
-QStringList DataHub::names() const
-{
-    Lock lock(mutex_);
-    QStringList list;
-    list.reserve(int(settings_.size()));
-    for (const ChannelSetting &channel : settings_)
-        list.append(channel.name);
-    return list;
-}
-
-QColor DataHub::theme_color() const
-{
-    Lock lock(mutex_);
-    return theme_color_;
-}
-
-void DataHub::set_theme_color(const QColor &value)
-{
-    {
-        Lock lock(mutex_);
-        theme_color_ = value;
-    }
-    emit theme_color_changed();
 }
 
 void DataHub::set_highlighted_line(int value)
@@ -671,6 +492,11 @@ void DataHub::stop_paint()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+bool DataHub::pacesRepaints() const
+{
+    return update_timer_->isActive();
 }
 
 void DataHub::update_all()
