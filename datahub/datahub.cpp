@@ -49,6 +49,13 @@ DataHub::DataHub(QObject *parent)
     connect(this, &DataHub::size_changed, this, &DataHub::on_size_changed);
     connect(this, &DataHub::start_buffer_timer, this, &DataHub::on_start_buffer_timer);
     connect(this, &DataHub::stop_buffer_timer, this, &DataHub::on_stop_buffer_timer);
+    // Bytes waiting for the old engine are not the new one's protocol.
+    data_engine_loader_.setSwitchGuard([this](const std::function<void()> &change) {
+        Locker lock(*this);
+        change();
+        raw_count_ = 0;
+        batch_open_ = false;
+    });
     // The engine speaks while it decodes, with the data lock held: the line waits for
     // the event loop.
     connect(
@@ -69,6 +76,8 @@ DataHub::~DataHub()
     qCDebug(lcDataHub) << "~datahub";
     if (record_thread_.joinable())
         record_thread_.join();
+    // The loader unloads its engine after the members its guard touches are gone.
+    data_engine_loader_.setSwitchGuard({});
     Locker lock(*this);
     store_.setChannels(0);
     settings_.clear();
