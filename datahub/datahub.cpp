@@ -291,8 +291,15 @@ void DataHub::putLocked(const float *values, int count)
     if (count <= 0 || count > kMaxChannels)
         return;
     if (count != store_.channels()) {
-        if (store_.channels() != 0 && ++mismatch_count_ < kMismatchLimit)
-            return;
+        if (store_.channels() != 0) {
+            // A stream that really changed its width repeats the new one; garbage an
+            // engine took for frames varies, and must not widen the store (256
+            // channels of a 50000-sample ring are 51 MB).
+            mismatch_count_ = count == mismatch_width_ ? mismatch_count_ + 1 : 1;
+            mismatch_width_ = count;
+            if (mismatch_count_ < kMismatchLimit)
+                return;
+        }
         setNumLinesLocked(count);
     }
     mismatch_count_ = 0;

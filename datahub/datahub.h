@@ -78,7 +78,7 @@ public:
     static constexpr int kRawInitial = 10240000;
     static constexpr int kRawLimit = 20480000;
     static constexpr int kReceiveScratch = 20480;
-    // Frames of a differing channel count dropped before the store follows them.
+    // Frames of one differing channel count, in a row, before the store follows them.
     static constexpr int kMismatchLimit = 20;
     // Frames claiming more channels are dropped: a stream that is not what the engine
     // thinks it is must not make the store allocate for thousands of rings.
@@ -337,7 +337,9 @@ private:
     RingStore store_;
     std::vector<ChannelSetting> settings_;
     std::vector<double> rt_values_;
+    // The latest run of frames of another width than the store's.
     int mismatch_count_ = 0;
+    int mismatch_width_ = 0;
     unsigned pending_ = 0;
     QColor theme_color_;
     // A view into raw_ handed to the console, re-pointed for every frame instead of
