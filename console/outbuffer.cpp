@@ -248,6 +248,8 @@ std::optional<OutBuffer::RepeatStep> OutBuffer::takeRepeatStep()
     std::optional<RepeatStep> step;
     {
         Lock lock(mutex_);
+        // The walk emits the nodes' counter signals under the lock; the nodes live on
+        // the GUI thread, so from the link's thread those reach the interface queued.
         if (const Cmd *next = repeat_cmd_->out_cmd()) {
             step = RepeatStep{deepCopy(next->position()), next->loop_ms(), deepCopy(next->data())};
             current_cmd_position_ = deepCopy(step->position);
