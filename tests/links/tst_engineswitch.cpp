@@ -23,8 +23,12 @@ private slots:
         hub.set_size(10000);
         QVERIFY(LinkKit::selectEngine(hub, "VuraDadiz"));
         DataEngineLoader *loader = hub.data_engine_loader();
-        const QStringList names = loader->name_list();
-        QVERIFY(names.size() >= 2);
+        // The engines that decode without a file of the user's; the script engine
+        // would only report its missing script on every chunk.
+        QList<int> engines;
+        for (const char *name : {"DureRidiv", "VuraDadiz", "KesaTorin"})
+            engines << loader->name_list().indexOf(name);
+        QVERIFY(!engines.contains(-1));
 
         DebugDemo link;
         link.set_datahub(&hub);
@@ -33,13 +37,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hub.effective_size() > 0, LinkKit::kLong);
 
         for (int round = 0; round < 200; ++round) {
-            loader->selectEngine(round % names.size());
+            loader->selectEngine(engines.at(round % engines.size()));
             LinkKit::newestValues(hub, 0, 16);
             QCoreApplication::processEvents();
         }
 
         // With its own engine back the stream fills the store again.
-        loader->selectEngine(names.indexOf("VuraDadiz"));
+        loader->selectEngine(engines.at(1));
         hub.clear();
         QTRY_VERIFY_WITH_TIMEOUT(hub.effective_size() > 100, LinkKit::kLong);
         QVERIFY(hub.num_lines() > 0);
