@@ -10,7 +10,7 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<std::mutex>;
 
 QString utf8UpToNul(const QByteArray &bytes)
 {
@@ -188,15 +188,22 @@ bool OutBuffer::appendFile(const QString &path)
 
 void OutBuffer::appendRepeatCmd(const QJsonObject &json, const QList<int> &position)
 {
+    if (is_sending_file_)
+        return;
+    // The tree is built before the lock is taken: loading emits the nodes' signals,
+    // and a slot may read this buffer back.
+    std::unique_ptr<Cmd> tree(new Cmd(this));
+    tree->apply_json(json, position);
+    tree->set_is_current(true);
     {
         Lock lock(mutex_);
         if (is_sending_file_)
             return;
-        repeat_cmd_->clean();
-        repeat_cmd_->apply_json(json, position);
-        current_cmd_position_ = deepCopy(repeat_cmd_->position());
-        repeat_cmd_position_ = deepCopy(repeat_cmd_->position());
-        repeat_cmd_->set_is_current(true);
+        current_cmd_position_ = deepCopy(tree->position());
+        repeat_cmd_position_ = deepCopy(tree->position());
+        Cmd *old = repeat_cmd_;
+        repeat_cmd_ = tree.release();
+        tree.reset(old);
         repeating_ = true;
         repeating_command_index_ = -1;
     }
@@ -204,6 +211,7 @@ void OutBuffer::appendRepeatCmd(const QJsonObject &json, const QList<int> &posit
     emit repeat_cmd_position_changed();
     emit repeating_changed();
     emit repeatCmdChanged();
+    // The old tree goes once the documents follow repeatCmd to the new one.
 }
 
 QString OutBuffer::hex_string2string(const QByteArray &hex_string, const QString &encoder) const
@@ -240,6 +248,8 @@ std::optional<OutBuffer::RepeatStep> OutBuffer::takeRepeatStep()
     std::optional<RepeatStep> step;
     {
         Lock lock(mutex_);
+        // The walk emits the nodes' counter signals under the lock; the nodes live on
+        // the GUI thread, so from the link's thread those reach the interface queued.
         if (const Cmd *next = repeat_cmd_->out_cmd()) {
             step = RepeatStep{deepCopy(next->position()), next->loop_ms(), deepCopy(next->data())};
             current_cmd_position_ = deepCopy(step->position);

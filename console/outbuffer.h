@@ -92,6 +92,7 @@ public:
     // Loads a command tree at `position` and starts repeating it; ignored while a
     // file is being sent.
     Q_INVOKABLE void appendRepeatCmd(const QJsonObject &json, const QList<int> &position);
+    // The tree last loaded; a new one replaces it (repeatCmdChanged). GUI thread.
     Q_INVOKABLE Cmd *getRepeatCmd() const { return repeat_cmd_; }
 
     // An unknown codec name decodes and encodes as UTF-8.
@@ -101,7 +102,7 @@ public:
     // Link I/O thread: everything pending, at most kCapacity bytes, emptying the queue.
     QByteArray OutDatas();
     // Link I/O thread: the next command of the tree, or null. The node lives until the
-    // next appendRepeatCmd(); takeRepeatStep() gives a copy instead.
+    // next appendRepeatCmd() replaces the tree; takeRepeatStep() gives a copy instead.
     Cmd *OutRepeatCmd();
     // Link I/O thread, while repeating: the next command as a copy, published as
     // current_cmd_position; when the tree is exhausted the repeated send ends (as
@@ -148,9 +149,7 @@ private:
     // Queues `bytes` unless a file is being sent.
     void appendUnlessSendingFile(const QByteArray &bytes);
 
-    // Recursive: Cmd signals raised inside the lock may reach interface code on the
-    // same thread that reads these properties back.
-    mutable std::recursive_mutex mutex_;
+    mutable std::mutex mutex_;
     QByteArray datas_;
     Cmd *repeat_cmd_;
     QList<int> repeat_index_list_;

@@ -49,13 +49,23 @@ QObject *DataEngineLoader::loadEngine(const QString &fileName)
     return instance;
 }
 
+void DataEngineLoader::guarded(const std::function<void()> &change) const
+{
+    if (switch_guard_)
+        switch_guard_(change);
+    else
+        change();
+}
+
 void DataEngineLoader::unLoadEngine()
 {
     // Unloading destroys the root instance, so the pointer goes first.
-    current_engine_ = nullptr;
+    guarded([this] {
+        current_engine_ = nullptr;
+        if (plugin_loader_.isLoaded())
+            plugin_loader_.unload();
+    });
     setTakesFile(false);
-    if (plugin_loader_.isLoaded())
-        plugin_loader_.unload();
 }
 
 void DataEngineLoader::loadEngines()
@@ -83,20 +93,23 @@ void DataEngineLoader::selectEngine(int index)
     QObject *instance = loadEngine(file_list_.at(index));
     // The file may have been replaced since the scan; a different class is not the
     // engine the user picked.
+    DataEngineInterface *engine = nullptr;
     if (instance && QString::fromLatin1(instance->metaObject()->className()) == name_list_.at(index))
-        current_engine_ = qobject_cast<DataEngineInterface *>(instance);
-    if (!current_engine_) {
+        engine = qobject_cast<DataEngineInterface *>(instance);
+    if (!engine) {
         unLoadEngine();
         return;
     }
+    // Prepared in full before the decoding side can reach it.
     const QMetaObject *meta = instance->metaObject();
     if (meta->indexOfSignal("engine_error(QString)") >= 0)
         connect(instance, SIGNAL(engine_error(QString)), this, SIGNAL(engine_error(QString)),
                 Qt::DirectConnection);
-    if (meta->indexOfProperty("source_file") >= 0) {
+    const bool takesFile = meta->indexOfProperty("source_file") >= 0;
+    if (takesFile)
         instance->setProperty("source_file", engine_file_);
-        setTakesFile(true);
-    }
+    guarded([this, engine] { current_engine_ = engine; });
+    setTakesFile(takesFile);
 }
 
 void DataEngineLoader::set_engine_file(const QString &path)
@@ -105,7 +118,7 @@ void DataEngineLoader::set_engine_file(const QString &path)
         return;
     engine_file_ = path;
     if (engine_takes_file_)
-        plugin_loader_.instance()->setProperty("source_file", engine_file_);
+        guarded([this] { plugin_loader_.instance()->setProperty("source_file", engine_file_); });
     emit engine_file_changed();
 }
 

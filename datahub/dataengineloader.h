@@ -6,10 +6,14 @@
 #include <QPluginLoader>
 #include <QStringList>
 
+#include <functional>
+
 // Lists the protocol engine plug-ins in the engine folder and keeps the selected one
-// loaded. Only one plug-in file is loaded at any time. Lives in the GUI thread; the
-// data hub reads currentEngine() under its lock, and engines are switched only while
-// no link is open.
+// loaded. Only one plug-in file is loaded at any time. Lives in the GUI thread, while
+// a link's I/O thread decodes with currentEngine() under the data hub's lock: the hub
+// hands that lock in as the switch guard, and every change the decoding side could
+// see (the engine pointer, unloading the plug-in, the engine's source file) is made
+// inside it, so an engine may be switched while a link streams.
 //
 // Two optional members of an engine's root object reach the user: a QString property
 // `source_file` (the link panel then offers a file, handed to the engine whenever the
@@ -32,7 +36,12 @@ public:
     // runPath() + "/plugins/dataengines".
     static QString engineDir();
 
-    // The selected engine, or null.
+    // Runs `change` so that the decoding side never sees it half done.
+    using SwitchGuard = std::function<void(const std::function<void()> &change)>;
+    // Without a guard (the default, or an empty one) changes run as they are.
+    void setSwitchGuard(SwitchGuard guard) { switch_guard_ = std::move(guard); }
+
+    // The selected engine, or null. Read it inside the switch guard's lock.
     DataEngineInterface *currentEngine() const { return current_engine_; }
 
     // Rescans the engine folder; afterwards no engine is selected.
@@ -61,6 +70,7 @@ signals:
 
 private:
     void setTakesFile(bool value);
+    void guarded(const std::function<void()> &change) const;
 
     DataEngineInterface *current_engine_ = nullptr;
     QString engine_file_;
@@ -68,4 +78,5 @@ private:
     QStringList file_list_;
     QStringList name_list_;
     QPluginLoader plugin_loader_;
+    SwitchGuard switch_guard_;
 };

@@ -49,6 +49,13 @@ DataHub::DataHub(QObject *parent)
     connect(this, &DataHub::size_changed, this, &DataHub::on_size_changed);
     connect(this, &DataHub::start_buffer_timer, this, &DataHub::on_start_buffer_timer);
     connect(this, &DataHub::stop_buffer_timer, this, &DataHub::on_stop_buffer_timer);
+    // Bytes waiting for the old engine are not the new one's protocol.
+    data_engine_loader_.setSwitchGuard([this](const std::function<void()> &change) {
+        Locker lock(*this);
+        change();
+        raw_count_ = 0;
+        batch_open_ = false;
+    });
     // The engine speaks while it decodes, with the data lock held: the line waits for
     // the event loop.
     connect(
@@ -69,7 +76,9 @@ DataHub::~DataHub()
     qCDebug(lcDataHub) << "~datahub";
     if (record_thread_.joinable())
         record_thread_.join();
-    Lock lock(mutex_);
+    // The loader unloads its engine after the members its guard touches are gone.
+    data_engine_loader_.setSwitchGuard({});
+    Locker lock(*this);
     store_.setChannels(0);
     settings_.clear();
     rt_values_.clear();
@@ -94,8 +103,7 @@ void DataHub::PutRawData(const char *data, int len, const QDateTime &time)
     unsigned pending = 0;
     {
         // A flood runs pass after pass on the I/O thread: the display gets its turn.
-        mutex_.lockAfterWaiters();
-        Lock lock(mutex_, std::adopt_lock);
+        Locker lock(*this, Locker::AfterWaiters{});
         if (!data_engine_loader_.currentEngine())
             return;
         const int window = timeout_ms_;
@@ -138,7 +146,7 @@ void DataHub::ProcessRawData(const QDateTime &time)
 {
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         processLocked(time);
         pending = takePending();
     }
@@ -147,7 +155,7 @@ void DataHub::ProcessRawData(const QDateTime &time)
 
 int DataHub::raw_count() const
 {
-    Lock lock(mutex_);
+    Locker lock(*this);
     return raw_count_;
 }
 
@@ -283,8 +291,15 @@ void DataHub::putLocked(const float *values, int count)
     if (count <= 0 || count > kMaxChannels)
         return;
     if (count != store_.channels()) {
-        if (store_.channels() != 0 && ++mismatch_count_ < kMismatchLimit)
-            return;
+        if (store_.channels() != 0) {
+            // A stream that really changed its width repeats the new one; garbage an
+            // engine took for frames varies, and must not widen the store (256
+            // channels of a 50000-sample ring are 51 MB).
+            mismatch_count_ = count == mismatch_width_ ? mismatch_count_ + 1 : 1;
+            mismatch_width_ = count;
+            if (mismatch_count_ < kMismatchLimit)
+                return;
+        }
         setNumLinesLocked(count);
     }
     mismatch_count_ = 0;
@@ -344,7 +359,7 @@ int DataHub::imageCountLocked() const
 
 int DataHub::image_count() const
 {
-    Lock lock(mutex_);
+    Locker lock(*this);
     return imageCountLocked();
 }
 
@@ -354,7 +369,7 @@ void DataHub::on_start_buffer_timer()
         return;
     QDateTime batch;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         // Already processed when the window was switched to 0 meanwhile.
         if (!batch_open_)
             return;
@@ -373,7 +388,7 @@ void DataHub::buffer_timeout()
     unsigned pending = 0;
     qint64 remaining = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         // The I/O thread may have closed the batch this timer was for and opened a
         // younger one: that one gets the rest of its own window.
         if (batch_open_) {
@@ -399,7 +414,7 @@ void DataHub::set_size(int n)
     n = std::clamp(n, 0, max_size_);
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         if (n == store_.size())
             return;
         store_.resize(n);
@@ -426,7 +441,7 @@ void DataHub::clear()
 {
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         setNumLinesLocked(0);
         pending = takePending();
     }
@@ -435,7 +450,7 @@ void DataHub::clear()
 
 QList<qreal> DataHub::rt_values() const
 {
-    Lock lock(mutex_);
+    Locker lock(*this);
     QList<qreal> values;
     values.reserve(int(rt_values_.size()));
     for (double value : rt_values_)
@@ -449,186 +464,8 @@ float DataHub::data_at(int line, int index) const
     const ChannelSetting *channel = setting(line);
     if (closed_ || !channel || line >= store_.channels() || length <= 0)
         return 0.0f;
-    qint64 slot = (qint64(index) + store_.head() - channel->xoffset % length) % length;
-    if (slot < 0)
-        slot += length;
+    const int slot = RingStore::slot(index, store_.head(), channel->xoffset, length);
     return float(double(store_.ring(line)[slot]) * channel->scale + channel->offset);
-}
-
-const ChannelSetting *DataHub::setting(int pos) const
-{
-    return pos >= 0 && size_t(pos) < settings_.size() ? &settings_[size_t(pos)] : nullptr;
-}
-
-ChannelSetting *DataHub::setting(int pos)
-{
-    return pos >= 0 && size_t(pos) < settings_.size() ? &settings_[size_t(pos)] : nullptr;
-}
-
-void DataHub::set_name(int pos, const QString &name)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->name = name;
-    }
-    emit name_changed(pos, name);
-}
-
-void DataHub::set_color(int pos, const QColor &value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->color = value;
-    }
-    emit color_changed(pos, value);
-}
-
-QColor DataHub::color(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->color : theme_color_;
-}
-
-void DataHub::set_scale(int pos, double value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->scale = value;
-    }
-    emit scales_changed();
-}
-
-double DataHub::scale(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->scale : 1.0;
-}
-
-void DataHub::set_offset(int pos, double value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->offset = value;
-    }
-    emit offsets_changed();
-}
-
-double DataHub::offset(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->offset : 0.0;
-}
-
-void DataHub::set_xoffset(int pos, int value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->xoffset = value;
-    }
-    emit xoffsets_changed();
-}
-
-int DataHub::xoffset(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    if (!channel)
-        return 0;
-    const int length = store_.size();
-    return length == 0 ? channel->xoffset : channel->xoffset % length;
-}
-
-void DataHub::set_decimal(int pos, int value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->decimal = value;
-    }
-    emit decimals_changed();
-}
-
-int DataHub::decimal(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel ? channel->decimal : 0;
-}
-
-void DataHub::set_if_draws(int pos, bool value)
-{
-    {
-        Lock lock(mutex_);
-        ChannelSetting *channel = setting(pos);
-        if (!channel)
-            return;
-        channel->if_draws = value;
-    }
-    emit need_update_visible_count();
-    emit if_draws_changed();
-}
-
-bool DataHub::if_draws(int pos) const
-{
-    Lock lock(mutex_);
-    const ChannelSetting *channel = setting(pos);
-    return channel && channel->if_draws;
-}
-
-void DataHub::reset_decimals()
-{
-    {
-        Lock lock(mutex_);
-        for (ChannelSetting &channel : settings_)
-            channel.decimal = -6;
-        global_decimal_ = 6;
-    }
-    emit global_decimal_changed();
-}
-
-QStringList DataHub::names() const
-{
-    Lock lock(mutex_);
-    QStringList list;
-    list.reserve(int(settings_.size()));
-    for (const ChannelSetting &channel : settings_)
-        list.append(channel.name);
-    return list;
-}
-
-QColor DataHub::theme_color() const
-{
-    Lock lock(mutex_);
-    return theme_color_;
-}
-
-void DataHub::set_theme_color(const QColor &value)
-{
-    {
-        Lock lock(mutex_);
-        theme_color_ = value;
-    }
-    emit theme_color_changed();
 }
 
 void DataHub::set_highlighted_line(int value)
@@ -671,6 +508,11 @@ void DataHub::stop_paint()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+bool DataHub::pacesRepaints() const
+{
+    return update_timer_->isActive();
 }
 
 void DataHub::update_all()

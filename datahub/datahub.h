@@ -78,7 +78,7 @@ public:
     static constexpr int kRawInitial = 10240000;
     static constexpr int kRawLimit = 20480000;
     static constexpr int kReceiveScratch = 20480;
-    // Frames of a differing channel count dropped before the store follows them.
+    // Frames of one differing channel count, in a row, before the store follows them.
     static constexpr int kMismatchLimit = 20;
     // Frames claiming more channels are dropped: a stream that is not what the engine
     // thinks it is must not make the store allocate for thousands of rings.
@@ -119,6 +119,30 @@ public:
     Q_INVOKABLE void lockDatas() { mutex_.lock(); }
     Q_INVOKABLE bool trylockDatas() { return mutex_.try_lock(); }
     Q_INVOKABLE void unlockDatas() { mutex_.unlock(); }
+
+    // The hub lock held for the rest of a scope: how the renderer, the painters and
+    // the hub itself hold it.
+    class Locker
+    {
+    public:
+        explicit Locker(const DataHub &hub) : mutex_(hub.mutex_) { mutex_.lock(); }
+        ~Locker() { mutex_.unlock(); }
+        Locker(const Locker &) = delete;
+        Locker &operator=(const Locker &) = delete;
+
+    private:
+        friend class DataHub;
+        struct AfterWaiters
+        {};
+        // The I/O thread's way in: lets the readers waiting for the lock through first.
+        Locker(const DataHub &hub, AfterWaiters) : mutex_(hub.mutex_) { mutex_.lockAfterWaiters(); }
+
+        HandOverMutex<std::recursive_mutex> &mutex_;
+    };
+
+    // Whether the update timer runs (between start_paint and stop_paint): its
+    // need_update then paces the charts' repaints. GUI thread.
+    bool pacesRepaints() const;
 
     // The store, read under the lock: displayed value of channel `line` at display
     // index `index`, or 0 when closed or out of range.
@@ -259,7 +283,6 @@ signals:
 
 private:
     using HubMutex = HandOverMutex<std::recursive_mutex>;
-    using Lock = std::lock_guard<HubMutex>;
 
     // Signals a locked stretch owes, emitted once the lock is released.
     enum Pending : unsigned
@@ -270,7 +293,7 @@ private:
         ImageTickChanged = 8
     };
 
-    // The following expect mutex_ to be held.
+    // The following expect the lock to be held.
     void appendRaw(const char *data, int len);
     void processLocked(const QDateTime &time);
     void showFrames(const QList<EngineFrame *> &frames, int count, const QDateTime &time);
@@ -284,6 +307,10 @@ private:
     unsigned takePending();
 
     void emitPending(unsigned pending);
+    // Take the lock themselves. The setter is false when there is no channel `pos`;
+    // the getter then gives `fallback`.
+    template <typename T> bool setChannelField(int pos, T ChannelSetting::*field, const T &value);
+    template <typename T> T channelField(int pos, T ChannelSetting::*field, const T &fallback) const;
 
     bool startRecordRoutine(std::function<void()> routine);
     void saveRecord(const QString &filename, const QStringList &names, bool report);
@@ -312,7 +339,9 @@ private:
     RingStore store_;
     std::vector<ChannelSetting> settings_;
     std::vector<double> rt_values_;
+    // The latest run of frames of another width than the store's.
     int mismatch_count_ = 0;
+    int mismatch_width_ = 0;
     unsigned pending_ = 0;
     QColor theme_color_;
     // A view into raw_ handed to the console, re-pointed for every frame instead of

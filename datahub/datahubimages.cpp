@@ -11,7 +11,7 @@ QImage DataHub::image(int index)
     // the next picture, so decoding needs no lock.
     EngineImage entry;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         const DataEngineInterface *engine = data_engine_loader_.currentEngine();
         if (engine && index >= 0 && index < engine->images.size() && engine->images.at(index))
             entry = *engine->images.at(index);

@@ -46,7 +46,7 @@ bool DataHub::startRecordRoutine(std::function<void()> routine)
 bool DataHub::saveTo(const QString &filename, const QStringList &names, bool alert_result)
 {
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         const int named = std::min(int(settings_.size()), names.size());
         for (int c = 0; c < named; ++c)
             settings_[size_t(c)].name = names.at(c);
@@ -87,7 +87,7 @@ void DataHub::saveRecord(const QString &filename, const QStringList &names, bool
     bool written = file.write(RecordFormat::headerLine(names)) >= 0;
     int channels = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         channels = store_.channels();
         std::vector<const float *> rings(static_cast<size_t>(channels));
         std::vector<int> precisions(static_cast<size_t>(channels));
@@ -100,7 +100,7 @@ void DataHub::saveRecord(const QString &filename, const QStringList &names, bool
         QByteArray chunk;
         chunk.reserve(kWriteChunk + 4096);
         for (int i = length - store_.effectiveSize(); i < length && written && channels > 0; ++i) {
-            const int slot = (i + head) % length;
+            const int slot = RingStore::slot(i, head, 0, length);
             for (int c = 0; c < channels; ++c) {
                 if (c > 0)
                     chunk += ',';
@@ -137,7 +137,7 @@ void DataHub::resetStore(int length)
     unsigned pending = 0;
     bool resized = false;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         setNumLinesLocked(0);
         mismatch_count_ = 0;
         resized = store_.size() != length;
@@ -157,7 +157,7 @@ void DataHub::putRows(const std::vector<float> &values, const std::vector<int> &
 {
     unsigned pending = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         const float *row = values.data();
         for (int width : widths) {
             putLocked(row, width);
@@ -208,7 +208,7 @@ void DataHub::loadRecord(const QString &filename, int maxSize, bool report)
 
     int loaded = 0;
     {
-        Lock lock(mutex_);
+        Locker lock(*this);
         // Channels beyond the header keep the default name; names beyond the channels
         // still reach the documents.
         while (names.size() < int(settings_.size()))

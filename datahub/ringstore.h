@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +9,7 @@
 
 // The channel rings of the data hub: one array of size() floats per channel, all
 // sharing the write index head(). The newest sample of every channel sits just before
-// head(); display index i (0 the oldest) is slot (i + head()) modulo size().
+// head(); display index i (0 the oldest) is slot(i, head(), 0, size()).
 //
 // Not thread-safe: the hub guards it with its lock. size(), head(), channels() and
 // effectiveSize() may also be read without the lock (for the documents' property
@@ -46,6 +48,15 @@ public:
             effective_size_.store(effective + 1, std::memory_order_relaxed);
         head_.store(at + 1 == length ? 0 : at + 1, std::memory_order_relaxed);
         ++writes_;
+    }
+
+    // Ring slot of display index `index` (0 the oldest) of a channel shifted right by
+    // `shift` samples: (index + head - shift) modulo size, in 0 .. size - 1 for any
+    // ints; size must be positive.
+    static int slot(int index, int head, int shift, int size)
+    {
+        const qint64 slot = (qint64(index) + head - shift % size) % size;
+        return int(slot < 0 ? slot + size : slot);
     }
 
     // The ring array of `channel`, size() floats, or null for no such channel.

@@ -23,18 +23,6 @@ enum CursorType
     PlaneCursor = 1
 };
 
-class HubLock
-{
-public:
-    explicit HubLock(DataHub *hub) : hub_(hub) { hub_->lockDatas(); }
-    ~HubLock() { hub_->unlockDatas(); }
-    HubLock(const HubLock &) = delete;
-    HubLock &operator=(const HubLock &) = delete;
-
-private:
-    DataHub *hub_;
-};
-
 QPen measurePen(const QColor &color)
 {
     return QPen(QBrush(color), 1, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
@@ -301,7 +289,7 @@ int MarkerPainter::select_point(int point_index, int line_index, bool is_cursor)
     int index = -1;
     {
         // The link threads write the store while the user clicks.
-        HubLock lock(h);
+        DataHub::Locker lock(*h);
         if (!(mouse_index_ >= 0.0 && mouse_index_ < h->size()))
             return -1;
         index = int(mouse_index_);
@@ -373,7 +361,7 @@ void MarkerPainter::paint(QPainter *painter)
     DataHub *h = hub();
     if (!h || !rbw_->if_draw_wave())
         return;
-    HubLock lock(h);
+    DataHub::Locker lock(*h);
     if (h->num_lines() < 1 || h->size() < 1)
         return;
     draw_marker(painter, -2, truncPixel(mouse_index_), false, false, false);

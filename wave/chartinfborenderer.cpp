@@ -21,19 +21,6 @@ namespace {
 // Desktop OpenGL only honours gl_PointSize with this switched on; ES always does.
 constexpr GLenum kProgramPointSize = 0x8642;
 
-// The hub's mutex, held for the rest of the scope.
-class HubLock
-{
-public:
-    explicit HubLock(DataHub &hub) : hub_(hub) { hub_.lockDatas(); }
-    ~HubLock() { hub_.unlockDatas(); }
-    HubLock(const HubLock &) = delete;
-    HubLock &operator=(const HubLock &) = delete;
-
-private:
-    DataHub &hub_;
-};
-
 } // namespace
 
 ChartInFboRenderer::ChartInFboRenderer(std::shared_ptr<FrameReportSink> sink) : sink_(std::move(sink)) {}
@@ -130,7 +117,7 @@ void ChartInFboRenderer::renderFrame(FrameReport &report)
     DataHub &hub = *s.hub;
     // The window is clamped to the ring size read under the lock, so a size changed
     // by another thread cannot make the frame read past the rings.
-    HubLock lock(hub);
+    DataHub::Locker lock(hub);
     const ClampedWindow window = clampWindow(s.draw_index_begin, s.draw_index_end, hub.size());
     report.num_points = window.count();
     if (report.num_points == 0)

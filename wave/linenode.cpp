@@ -47,8 +47,8 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
     program.z = frame.highlighted_line == channel ? -1.0f : 0.0f;
 
     const int head = int(hub.head());
-    start_slot = ringSlot(begin, head, shift, size);
-    stop_slot = ringSlot(end, head, shift, size);
+    start_slot = RingStore::slot(begin, head, shift, size);
+    stop_slot = RingStore::slot(end, head, shift, size);
     current_value = offset + scale * ring[stop_slot];
 
     program.allocate(n, s.force_gl_reallocate);
@@ -115,7 +115,7 @@ void LineNode::findXY(WaveFrame &frame, int begin, bool restartXRange)
     int xc = x_channel >= 0 && x_channel < count ? x_channel : channel;
     XYChannel xChannel{hub.ring(xc), float(hub.scale(xc)), float(hub.offset(xc))};
     const int size = hub.size();
-    const int xStart = ringSlot(begin, int(hub.head()), hub.xoffset(xc), size);
+    const int xStart = RingStore::slot(begin, int(hub.head()), hub.xoffset(xc), size);
     const XYChannel yChannel{hub.ring(channel), scale, offset};
 
     XYView view;

@@ -6,23 +6,9 @@
 #include "framereportsink.h"
 #include "ringwindow.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Whether the hub's update timer runs, in which case its need_update paces the frames.
-// The hub's only repeating timer child is that timer.
-bool hubPaces(const DataHub *hub)
-{
-    const QList<QTimer *> timers = hub->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
-    return std::any_of(timers.begin(), timers.end(),
-                       [](const QTimer *timer) { return !timer->isSingleShot() && timer->isActive(); });
-}
-
-} // namespace
+#include <optional>
 
 RingBufferWave::RingBufferWave(QQuickItem *parent)
     : QQuickFramebufferObject(parent), sink_(std::make_shared<FrameReportSink>(this))
@@ -59,21 +45,23 @@ void RingBufferWave::set_datahub(DataHub *hub)
 
 void RingBufferWave::set_draw_index_begin(int value)
 {
-    if (datahub_)
-        datahub_->lockDatas();
-    draw_index_begin_ = value;
-    if (datahub_)
-        datahub_->unlockDatas();
+    {
+        std::optional<DataHub::Locker> lock;
+        if (datahub_)
+            lock.emplace(*datahub_);
+        draw_index_begin_ = value;
+    }
     emit draw_index_begin_changed();
 }
 
 void RingBufferWave::set_draw_index_end(int value)
 {
-    if (datahub_)
-        datahub_->lockDatas();
-    draw_index_end_ = value;
-    if (datahub_)
-        datahub_->unlockDatas();
+    {
+        std::optional<DataHub::Locker> lock;
+        if (datahub_)
+            lock.emplace(*datahub_);
+        draw_index_end_ = value;
+    }
     emit draw_index_end_changed();
 }
 
@@ -157,7 +145,7 @@ float RingBufferWave::data_at(int pos, int i) const
     const int channel = hubChannel(pos);
     if (channel < 0 || datahub_->closed() || datahub_->size() <= 0)
         return 0.0f;
-    const int slot = ringSlot(i, int(datahub_->head()), datahub_->xoffset(channel), datahub_->size());
+    const int slot = RingStore::slot(i, int(datahub_->head()), datahub_->xoffset(channel), datahub_->size());
     return float(datahub_->ring(channel)[slot] * datahub_->scale(channel) + datahub_->offset(channel));
 }
 
@@ -236,21 +224,24 @@ void RingBufferWave::takeBarValues()
         }
         return;
     }
-    datahub_->lockDatas();
-    const int size = datahub_->size();
-    const ClampedWindow window = clampWindow(draw_index_begin_, draw_index_end_, size);
-    for (int pos = 0; window.count() > 0 && pos < line_index_list_.size(); ++pos) {
-        const int channel = hubChannel(pos);
-        const float *ring = channel >= 0 ? datahub_->ring(channel) : nullptr;
-        if (!ring || !datahub_->if_draws(channel))
-            continue;
-        // The frame's own reading of a channel's newest shown sample, in floats.
-        const int slot = ringSlot(window.end, int(datahub_->head()), datahub_->xoffset(channel), size);
-        const float value = float(datahub_->offset(channel)) + float(datahub_->scale(channel)) * ring[slot];
-        byChannel.insert(channel, value);
-        values.append(double(value));
+    {
+        DataHub::Locker lock(*datahub_);
+        const int size = datahub_->size();
+        const ClampedWindow window = clampWindow(draw_index_begin_, draw_index_end_, size);
+        for (int pos = 0; window.count() > 0 && pos < line_index_list_.size(); ++pos) {
+            const int channel = hubChannel(pos);
+            const float *ring = channel >= 0 ? datahub_->ring(channel) : nullptr;
+            if (!ring || !datahub_->if_draws(channel))
+                continue;
+            // The frame's own reading of a channel's newest shown sample, in floats.
+            const int slot =
+                RingStore::slot(window.end, int(datahub_->head()), datahub_->xoffset(channel), size);
+            const float value =
+                float(datahub_->offset(channel)) + float(datahub_->scale(channel)) * ring[slot];
+            byChannel.insert(channel, value);
+            values.append(double(value));
+        }
     }
-    datahub_->unlockDatas();
     bar_values_by_channel_ = byChannel;
     if (values != bar_values_) {
         bar_values_ = values;
@@ -260,7 +251,7 @@ void RingBufferWave::takeBarValues()
 
 void RingBufferWave::repaint()
 {
-    if (datahub_ && hubPaces(datahub_))
+    if (datahub_ && datahub_->pacesRepaints())
         return;
     takeBarValues();
     if (!line_index_list_.isEmpty()) {

@@ -4,7 +4,7 @@
 
 // Where a chart's visible window lies in the hub's channel rings. Sample indices run
 // from 0 (oldest) to size - 1 (newest); a channel's sample i sits in ring slot
-// (i + head - shift) mod size.
+// RingStore::slot(i, head, shift, size).
 
 // The part of a requested window [drawBegin, drawEnd] that holds stored samples.
 struct ClampedWindow
@@ -22,14 +22,6 @@ inline ClampedWindow clampWindow(int drawBegin, int drawEnd, int size)
     window.begin = std::max(drawBegin, 0);
     window.end = drawEnd >= size ? size - 1 : drawEnd;
     return window;
-}
-
-// `index + head - shift` stays within (-size, 3 * size) for the hub's reduced shifts,
-// but a plain remainder keeps any int correct.
-inline int ringSlot(int index, int head, int shift, int size)
-{
-    const int slot = (index + head - shift) % size;
-    return slot < 0 ? slot + size : slot;
 }
 
 // A window of `count` samples from `start` is at most two runs of the ring array:

@@ -1,6 +1,8 @@
 #include "outbuffer.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -328,6 +330,44 @@ private slots:
         buffer.appendRepeatCmd(leaf(1, "03"), {});
         QCOMPARE(buffer.OutRepeatCmd()->data(), QByteArray("\x03"));
         QCOMPARE(buffer.OutRepeatCmd(), nullptr);
+    }
+
+    // Every signal reaches a direct slot after the lock is released, so the slot may
+    // read the buffer back on the same thread; the replaced tree goes only after it.
+    void slotsReadTheBufferBack()
+    {
+        OutBuffer buffer;
+        QList<QList<int>> seen;
+        QList<QPointer<Cmd>> trees;
+        auto readBack = [&buffer, &seen, &trees] {
+            seen.append(buffer.current_cmd_position());
+            (void)buffer.repeat_cmd_position();
+            (void)buffer.repeating_command_index();
+            (void)buffer.datas();
+            (void)buffer.file_path();
+            trees.append(buffer.getRepeatCmd());
+        };
+        for (const auto &signal :
+             {&OutBuffer::current_cmd_position_changed, &OutBuffer::repeat_cmd_position_changed,
+              &OutBuffer::repeating_changed, &OutBuffer::repeatCmdChanged})
+            connect(&buffer, signal, this, readBack, Qt::DirectConnection);
+
+        const QJsonObject group{
+            {"is_group", true}, {"loop_count", 1}, {"subCmds", QJsonArray{leaf(1), leaf(1)}}};
+        buffer.appendRepeatCmd(group, {2});
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), QList<int>({2}));
+        const QPointer<Cmd> first = buffer.getRepeatCmd();
+        QCOMPARE(trees.last(), first);
+        QVERIFY(buffer.takeRepeatStep());
+
+        buffer.appendRepeatCmd(leaf(1, "05"), {7});
+        QCOMPARE(seen.last(), QList<int>({7}));
+        QVERIFY(first.isNull());
+        QCOMPARE(buffer.getRepeatCmd()->data(), QByteArray("\x05"));
+        QCOMPARE(buffer.takeRepeatStep()->data, QByteArray("\x05"));
+        buffer.set_repeating(false);
+        QVERIFY(seen.last().isEmpty());
     }
 };
 

@@ -129,6 +129,13 @@ private slots:
         QTest::newRow("nineteen dropped") << five + threes(19) << 5 << 1;
         QTest::newRow("twentieth switches") << five + threes(20) << 3 << 2;
         QTest::newRow("a match resets the run") << five + threes(10) + five + threes(19) << 5 << 2;
+        // Garbage decoded as frames varies in width: it must not pick the store's.
+        QList<int> varying;
+        for (int i = 0; i < 40; ++i)
+            varying << 3 + i % 2;
+        QTest::newRow("varying widths never switch") << five + varying << 5 << 1;
+        QTest::newRow("another width restarts the run")
+            << five + threes(10) + QList<int>{4} + threes(19) << 5 << 1;
     }
 
     void storeFollowsAChannelCountAfterTwentyFrames()

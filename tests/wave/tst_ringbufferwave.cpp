@@ -306,6 +306,30 @@ private slots:
         QCOMPARE(topChanged.count(), 1);
     }
 
+    // While the hub's update timer runs, its need_update paces the frames: the item's
+    // own changes take no bar readings of their own.
+    void hubTimerPacesTheRepaints()
+    {
+        DataHub hub;
+        fill(hub, 2, 100, 100);
+        RingBufferWave wave;
+        wave.set_datahub(&hub);
+        wave.add_all_line();
+        wave.set_if_draw_bar(true);
+        QSignalSpy bars(&wave, &RingBufferWave::bar_values_changed);
+
+        hub.start_paint();
+        wave.set_draw_index_end(50);
+        QCOMPARE(bars.count(), 0);
+        // Stopping sends the last need_update, which the item answers.
+        hub.stop_paint();
+        QCOMPARE(bars.count(), 1);
+        QCOMPARE(wave.bar_values(), (QList<double>{50, 150}));
+        wave.set_draw_index_end(60);
+        QCOMPARE(bars.count(), 2);
+        QCOMPARE(wave.bar_values(), (QList<double>{60, 160}));
+    }
+
 private:
     QTemporaryDir home_;
 };

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -96,6 +97,8 @@ private slots:
         QTest::newRow("starts 10 before the ring end") << 490 << 500 << 0 << 510 << 990 << 10;
         QTest::newRow("positive shift looks back") << 0 << 0 << 3 << 5 << 997 << 3;
         QTest::newRow("negative shift looks ahead") << 995 << 0 << -10 << 5 << 5 << 5;
+        QTest::newRow("largest shift") << 0 << 0 << std::numeric_limits<int>::max() << 5 << 353 << 5;
+        QTest::newRow("smallest shift") << 0 << 0 << std::numeric_limits<int>::min() << 5 << 648 << 5;
     }
 
     void ringSlotAndRuns()
@@ -107,7 +110,7 @@ private slots:
         QFETCH(int, slot);
         QFETCH(int, firstRun);
         const int size = 1000;
-        QCOMPARE(ringSlot(index, head, shift, size), slot);
+        QCOMPARE(RingStore::slot(index, head, shift, size), slot);
         const RingRuns runs = splitRuns(slot, count, size);
         QCOMPARE(runs.firstCount, firstRun);
         QCOMPARE(runs.firstCount + runs.secondCount, count);
