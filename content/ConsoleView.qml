@@ -113,7 +113,8 @@ Rectangle {
             readOnly: true
             selectByMouse: true
             persistentSelection: true
-            wrapMode: TextEdit.WrapAnywhere
+            // A dump wraps between bytes; text wraps anywhere, as a terminal does.
+            wrapMode: view.text_buffer.if_show_hex ? TextEdit.Wrap : TextEdit.WrapAnywhere
             textFormat: TextEdit.PlainText
             renderType: Text.NativeRendering
             font.family: myapp.mono_font

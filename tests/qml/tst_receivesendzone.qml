@@ -290,6 +290,25 @@ Item {
             verify(text.indexOf("demo:7,8,9\ntyped\ncommand\nreply") >= 0, JSON.stringify(text))
         }
 
+        // A long received line in the HEX view wraps between bytes, never inside one.
+        function test_hex_view_wraps_between_bytes() {
+            zone.show_echo = true
+            zone.show_wave_packets = true
+            open_pty_link()
+            verify(peers.pty_write(new Array(60).join("0123456789") + "\n"))
+            tryVerify(function () { return console_text().split(" ").length > 500 }, 5000)
+            var area = findChild(zone, "consoleText")
+            var text = console_text()
+            var lines = {}
+            for (var i = 0; i + 1 < text.length; ++i) {
+                var top = area.positionToRectangle(i).y
+                lines[top] = true
+                if (/[0-9A-F]{2}/.test(text.substr(i, 2)))
+                    compare(area.positionToRectangle(i + 1).y, top, "byte at " + i + " split")
+            }
+            verify(Object.keys(lines).length > 3, "the dump wrapped")
+        }
+
         // Trimming old text from the top of the console keeps the colours of what stays.
         function test_sent_lines_keep_their_colour_after_trimming() {
             zone.hex_on = false
