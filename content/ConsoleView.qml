@@ -139,6 +139,12 @@ Rectangle {
             if (view.follow)
                 view.scroll_to(Math.max(0, contentHeight - height))
         }
+        // The send box below grows with its notes and shrinks again; a following view
+        // keeps its last line in sight.
+        onHeightChanged: {
+            if (view.follow)
+                view.scroll_to(Math.max(0, contentHeight - height))
+        }
         onContentYChanged: {
             if (view.scrolling_by_code)
                 return

@@ -262,6 +262,48 @@ Item {
             compare(zone.send_records.length, 1)
         }
 
+        // The note under the send box takes height from the console; its newest line
+        // stays whole in sight, in the text view and in the dump.
+        function test_refused_hex_keeps_the_last_console_line_in_sight_data() {
+            return [
+                { tag: "text", hex_view: false },
+                { tag: "hex", hex_view: true }
+            ]
+        }
+
+        function test_refused_hex_keeps_the_last_console_line_in_sight(data) {
+            zone.hex_on = data.hex_view
+            zone.show_echo = true
+            zone.show_wave_packets = true
+            open_pty_link()
+            var view = zone.console_view
+            var area = findChild(view, "consoleText")
+            // Line by line until the console is full, then a last one to look for.
+            for (var i = 0; i < 100 && area.contentHeight < view.height * 1.5; ++i) {
+                var count = console_text().length
+                verify(peers.pty_write("line " + i + "\n"))
+                tryVerify(function () { return console_text().length > count }, 5000)
+            }
+            verify(peers.pty_write("last\n"))
+            var last = data.hex_view ? "6C 61 73 74" : "last"
+            tryVerify(function () { return console_text().indexOf(last) >= 0 }, 5000)
+            verify(area.height > view.height, "the console is full")
+            function last_line_bottom() {
+                var r = area.positionToRectangle(console_text().trim().length - 1)
+                return area.mapToItem(view, 0, r.y + r.height).y
+            }
+            tryVerify(function () { return last_line_bottom() <= view.height }, 2000)
+            var before = view.height
+
+            mouseClick(findChild(zone, "sendHexChip"))
+            type_into_box("zz")
+            press_send()
+            verify(findChild(zone, "sendProblem").visible)
+            tryVerify(function () { return view.height < before }, 2000, "the note took room")
+            waitForRendering(view)
+            verify(last_line_bottom() <= view.height, last_line_bottom() + " > " + view.height)
+        }
+
         // Every record starts on a line of its own, without an empty line before it.
         function test_console_records_keep_their_lines() {
             zone.hex_on = false
