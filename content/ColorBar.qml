@@ -19,6 +19,10 @@ Rectangle {
 
     // Narrower windows leave the overlays a zero-width division.
     readonly property real min_width: 1
+    // The store size the window was last placed in. The store keeps its newest samples
+    // at the end when it is resized (as loading the saved record at start does), so a
+    // window that does not follow moves with them and shows the same samples.
+    property int placed_size: 0
 
     implicitHeight: 22
     color: Theme.field
@@ -33,13 +37,22 @@ Rectangle {
             auto_fit = false
         left_index = w.left
         right_index = w.right
+        placed_size = store_size
         return true
     }
 
     function refit() {
-        var w = ChartWindow.refit(left_index, right_index, store_size, auto_fit)
+        // An emptied store keeps the window for when samples come back.
+        if (store_size < 2)
+            return
+        var moved = placed_size === 0 ? 0 : store_size - placed_size
+        var w = auto_fit ? ChartWindow.refit(left_index, right_index, store_size, true)
+                         : ChartWindow.clamp(left_index + moved, right_index + moved, 0, newest, min_width)
+        if (!w)
+            return
         left_index = w.left
         right_index = w.right
+        placed_size = store_size
     }
 
     function get_ctx() {

@@ -86,6 +86,51 @@ private slots:
         window()->close();
     }
 
+    // A chart zoomed in with the wheel shows the samples of that window again at the
+    // next start, as they arrive, without going back to the automatic fit.
+    void zoomedChartWindowShowsDataAfterARestart()
+    {
+        qreal width = 0;
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            openDemoLink(run);
+            QObject *bar = find("colorBar");
+            QVERIFY(bar->property("auto_fit").toBool());
+            // Near the plot's right edge (the automatic-fit button's), by the newest samples.
+            QQuickItem *button = item("autoButton");
+            const QPoint at = button->mapToScene(QPointF(button->width(), button->height() * 4)).toPoint();
+            for (int i = 0; i < 3; ++i) {
+                QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QGuiApplication::sendEvent(window(), &wheel);
+            }
+            QVERIFY(!bar->property("auto_fit").toBool());
+            width = bar->property("right_index").toReal() - bar->property("left_index").toReal();
+            QVERIFY(width > 1);
+            QVERIFY(bar->property("right_index").toReal() >=
+                    run.datahub()->size() - run.datahub()->effective_size());
+            window()->close();
+            QTRY_VERIFY(!run.datahub()->record_busy());
+        }
+        Startup again(qApp);
+        QVERIFY(start(again));
+        openDemoLink(again);
+        QObject *bar = find("colorBar");
+        DataHub *hub = again.datahub();
+        QVERIFY(!bar->property("auto_fit").toBool());
+        // The window keeps its width and lies among the stored samples, not in the
+        // empty part of the store before them.
+        QTRY_VERIFY2(bar->property("right_index").toReal() >= hub->size() - hub->effective_size(),
+                     qPrintable(QString("window %1..%2, data from %3 of %4")
+                                    .arg(bar->property("left_index").toReal())
+                                    .arg(bar->property("right_index").toReal())
+                                    .arg(hub->size() - hub->effective_size())
+                                    .arg(hub->size())));
+        QCOMPARE(bar->property("right_index").toReal() - bar->property("left_index").toReal(), width);
+        window()->close();
+    }
+
     // The decoder script and the reconnect option, set through their controls, are
     // back at the next start.
     void scriptFileAndReconnectSurviveARestart()
@@ -425,6 +470,16 @@ private:
         if (!QTest::qWaitFor([&] { return links->property("connected").toBool(); }, 10000))
             return nullptr;
         return peer;
+    }
+
+    // The demo link, open and some hundred samples in.
+    void openDemoLink(Startup &run)
+    {
+        QObject *links = find("linkPanel");
+        QMetaObject::invokeMethod(links, "select_engine_by_text", Q_ARG(QVariant, "DureRidiv"));
+        QMetaObject::invokeMethod(links, "open_or_close");
+        QTRY_VERIFY_WITH_TIMEOUT(links->property("connected").toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.datahub()->effective_size() > 400, 20000);
     }
 
     // Types hexadecimal text into the send box, without a line end, and presses send.

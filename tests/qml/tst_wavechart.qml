@@ -238,6 +238,31 @@ Item {
             verify(!bar.auto_fit, "leaving the newest sample stops following it")
         }
 
+        // Resizing the store keeps its newest samples at the end; a window that does not
+        // follow them moves along and keeps showing the same samples.
+        function test_resized_store_keeps_the_window_on_its_samples_data() {
+            return [
+                { tag: "two more", keys: [Qt.Key_4, Qt.Key_4], size: 0, left: 602, right: 902 },
+                { tag: "three fewer", keys: [Qt.Key_3, Qt.Key_3, Qt.Key_3], size: 0, left: 597, right: 897 },
+                { tag: "laid out larger", keys: [], size: 5000, left: 4600, right: 4900 },
+                { tag: "shrunk past it", keys: [], size: 250, left: 0, right: 249 }
+            ]
+        }
+
+        function test_resized_store_keeps_the_window_on_its_samples(data) {
+            verify(bar.set_window(600, 900))
+            verify(!bar.auto_fit)
+            chart.forceActiveFocus()
+            for (var i = 0; i < data.keys.length; ++i)
+                keyClick(data.keys[i])
+            if (data.size > 0)
+                hub.size = data.size
+            tryCompare(bar, "left_index", data.left)
+            compare(bar.right_index, data.right)
+            compare(chart.rbw.draw_index_begin, data.left)
+            verify(!bar.auto_fit)
+        }
+
         function test_wheel_zooms_around_the_pointer_data() {
             // Window [200, 700]: a step of 50 on each side, shifted to keep the sample
             // under the pointer in place.
