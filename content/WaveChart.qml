@@ -475,6 +475,21 @@ WidgetFrame {
         wrapMode: Text.WordWrap
     }
 
+    // A window kept from an earlier run, or zoomed into the empty part of a store that
+    // is still filling, would otherwise look like a chart that draws nothing.
+    Text {
+        objectName: "emptyWindowNote"
+        anchors.centerIn: rbw
+        width: Math.min(parent.width - 40, 420)
+        visible: rbw.num_lines > 0 && chart.kind_wave && !chart.xy_mode && !!chart.datahub
+                 && chart.time_window.right_index < chart.datahub.size - chart.datahub.effective_size
+        text: qsTr("这段时间窗口里还没有数据。")
+        color: Theme.textDim
+        font.pixelSize: Theme.fontSize
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+
     PlotMouseArea {
         id: chartArea
         chart: chart

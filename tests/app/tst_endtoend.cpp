@@ -128,6 +128,7 @@ private slots:
                                     .arg(hub->size() - hub->effective_size())
                                     .arg(hub->size())));
         QCOMPARE(bar->property("right_index").toReal() - bar->property("left_index").toReal(), width);
+        QVERIFY(!item("emptyWindowNote")->isVisible());
         window()->close();
     }
 

@@ -263,6 +263,19 @@ Item {
             verify(!bar.auto_fit)
         }
 
+        // A window with no samples in it says so, until the samples come.
+        function test_a_window_without_samples_says_so() {
+            ensure_channels(1)
+            hub.clear()
+            var note = findChild(chart, "emptyWindowNote")
+            verify(bar.set_window(0, 100))
+            tryCompare(note, "visible", true)
+            mouseClick(findChild(bar, "autoFit"))
+            verify(bar.auto_fit)
+            panel.open_or_close()
+            tryCompare(note, "visible", false, 5000)
+        }
+
         function test_wheel_zooms_around_the_pointer_data() {
             // Window [200, 700]: a step of 50 on each side, shifted to keep the sample
             // under the pointer in place.
