@@ -1629,6 +1629,10 @@ Continue?</translation>
         <source>截图保存失败: </source>
         <translation>Could not save the screenshot: </translation>
     </message>
+    <message>
+        <source>这段时间窗口里还没有数据。</source>
+        <translation>No data in this time window yet.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetFrame</name>
