@@ -227,8 +227,13 @@ TestCase {
               expected: { x: 10, y: 50 } },
             { tag: "beside the first over that chart",
               rects: [{ x: 0, y: 0, w: 300, h: 200 }, { x: 10, y: 50, w: 100, h: 50 }], expected: { x: 120, y: 50 } },
-            { tag: "full tab cascades", rects: [{ x: 0, y: 0, w: 300, h: 95 }, { x: 0, y: 105, w: 300, h: 95 }],
-              expected: { x: 60, y: 60 } }
+            { tag: "full tab: where the others cover the least",
+              rects: [{ x: 0, y: 0, w: 300, h: 95 }, { x: 0, y: 105, w: 300, h: 95 }], expected: { x: 10, y: 60 } },
+            { tag: "full over a chart: the least covered beside the others",
+              rects: [{ x: 0, y: 0, w: 300, h: 200 }, { x: 10, y: 50, w: 200, h: 140 }], expected: { x: 200, y: 40 } },
+            { tag: "covered all over cascades",
+              rects: [{ x: 0, y: 0, w: 300, h: 70 }, { x: 0, y: 70, w: 300, h: 70 }, { x: 0, y: 140, w: 300, h: 60 }],
+              expected: { x: 80, y: 80 } }
         ]
     }
 
