@@ -44,7 +44,7 @@ Item {
         var siblings = CmdTree.childrenAt(cmds, position)
         if (!siblings)
             return null
-        var at = CmdTree.append(cmds, position, CmdTree.newCommand(siblings, qsTr("命令")))
+        var at = CmdTree.append(cmds, position, CmdTree.newCommand(siblings, qsTr("命令%1")))
         expand(position)
         touch()
         return at
@@ -54,7 +54,7 @@ Item {
         var siblings = CmdTree.childrenAt(cmds, position)
         if (!siblings)
             return null
-        var at = CmdTree.append(cmds, position, CmdTree.newGroup(siblings, qsTr("命令组")))
+        var at = CmdTree.append(cmds, position, CmdTree.newGroup(siblings, qsTr("命令组%1")))
         expand(position)
         touch()
         return at
@@ -215,6 +215,7 @@ Item {
             spacing: 2
 
             ToolIconButton {
+                objectName: "addCommand"
                 icon_source: "qrc:/content/icons/plus.svg"
                 tip: qsTr("添加命令")
                 onClicked: panel.edit_position = panel.add_command([])

@@ -352,6 +352,7 @@ bool MarkerPainter::select_cursor2d(int id)
 void MarkerPainter::paint(QPainter *painter)
 {
     marks_painted_ = showsMarks();
+    labels_.clear();
     painter->setBrush(Qt::NoBrush);
     painter->setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("Arial"));
@@ -460,8 +461,10 @@ void MarkerPainter::draw_marker(QPainter *painter, const QColor &color, QPoint a
 void MarkerPainter::draw_text(QPainter *painter, int x, int y, const QString &text)
 {
     const QSize size = painter->fontMetrics().size(Qt::TextSingleLine, text);
-    const LabelBox label = labelBox(QPoint(x, y), size.width() + 2 * kPlatePadX,
-                                    size.height() + 2 * kPlatePadY, circle_radius_, width());
+    const LabelBox label =
+        labelBox(QPoint(x, y), size.width() + 2 * kPlatePadX, size.height() + 2 * kPlatePadY, circle_radius_,
+                 width(), height(), labels_);
+    labels_.append(label.box);
     painter->drawLine(QPoint(x, y), label.leaderEnd);
     if (label_background_.alpha() == 0) {
         painter->drawText(label.box, Qt::AlignCenter, text);

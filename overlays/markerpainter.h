@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
@@ -108,7 +109,7 @@ public:
     void draw_marker(QPainter *painter, const QColor &color, QPoint at, double x, int x_decimals, double y,
                      int y_decimals, bool hide_text);
     // A label on its background plate with its leader line, mirrored away from the
-    // right and top edges.
+    // right and top edges and slid clear of the labels drawn before it in this paint.
     void draw_text(QPainter *painter, int x, int y, const QString &text);
     QVector<QLine> arrow_line(QPoint tip, int direction) const;
     QVector<QLine> arrow_line(QPoint from, QPoint to) const;
@@ -147,6 +148,8 @@ private:
     QColor measure_color_{0, 255, 0};
     QColor label_background_{0, 0, 0, 160};
     QColor label_color_{255, 255, 255};
+    // The value labels drawn so far in the current paint.
+    QVector<QRect> labels_;
     TimeSelection selection_;
     PlaneSelection selection2d_;
 };

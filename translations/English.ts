@@ -379,14 +379,6 @@
 <context>
     <name>CommandPanel</name>
     <message>
-        <source>命令</source>
-        <translation>Command</translation>
-    </message>
-    <message>
-        <source>命令组</source>
-        <translation>Group</translation>
-    </message>
-    <message>
         <source>无法写入文件：</source>
         <translation>Cannot write the file: </translation>
     </message>
@@ -469,6 +461,14 @@
     <message>
         <source>用上方的按钮添加命令或命令组；点击 ▶ 发送，组会按顺序发送其中的命令。</source>
         <translation>Add commands or groups with the buttons above; ▶ sends them, and a group sends its commands in order.</translation>
+    </message>
+    <message>
+        <source>命令%1</source>
+        <translation>Command %1</translation>
+    </message>
+    <message>
+        <source>命令组%1</source>
+        <translation>Group %1</translation>
     </message>
 </context>
 <context>

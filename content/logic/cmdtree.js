@@ -5,9 +5,9 @@
 // indices from the top list down to a node; the empty position stands for the top
 // list itself.
 
-function newCommand(siblings, name_prefix) {
+function newCommand(siblings, name_pattern) {
     return {
-        name: name_prefix + siblings.length,
+        name: name_pattern.arg(siblings.length + 1),
         intro: "",
         intro_on: true,
         hex_on: false,
@@ -23,8 +23,8 @@ function newCommand(siblings, name_prefix) {
     }
 }
 
-function newGroup(siblings, name_prefix) {
-    var group = newCommand(siblings, name_prefix)
+function newGroup(siblings, name_pattern) {
+    var group = newCommand(siblings, name_pattern)
     group.cmd_hex = ""
     group.is_group = true
     group.down = true

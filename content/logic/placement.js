@@ -5,8 +5,9 @@
 // left, that keeps a gap of `step` to all of them. A widget covering most of the tab,
 // such as the chart a first run starts with, is the others' background: when nothing
 // is free beside it, new widgets go over it, beside each other, clear of the band at
-// its top that holds its strip and, on a chart, the auto fit button. When even that is full, a cascade from
-// the top left so the new widget still shows.
+// its top that holds its strip and, on a chart, the auto fit button. When even that is full, the
+// spot where the others cover the least of it, so that it hides little and shows much; when every
+// spot is covered all over, a cascade from the top left so the new widget still shows.
 function freeSpot(rects, w, h, area_w, area_h, step) {
     function firstFree(list) {
         function overlaps(x, y) {
@@ -44,6 +45,24 @@ function freeSpot(rects, w, h, area_w, area_h, step) {
         if (spot)
             return spot
     }
+    var least = null
+    var leastCovered = w * h
+    for (var y = step; y + h <= area_h; y += step) {
+        for (var x = step; x + w <= area_w; x += step) {
+            var covered = 0
+            for (var j = 0; j < front.length; ++j) {
+                var o = front[j]
+                covered += Math.max(0, Math.min(x + w, o.x + o.w) - Math.max(x, o.x)) *
+                           Math.max(0, Math.min(y + h, o.y + o.h) - Math.max(y, o.y))
+            }
+            if (covered < leastCovered) {
+                least = { x: x, y: y }
+                leastCovered = covered
+            }
+        }
+    }
+    if (least)
+        return least
     var offset = 2 * step * (1 + rects.length % 8)
     return { x: offset, y: offset }
 }

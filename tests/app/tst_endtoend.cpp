@@ -362,6 +362,52 @@ private slots:
         window()->close();
     }
 
+    // A first run in English, through the left panel: the command added reads in
+    // English, and gauges added with "+" over the chart all show.
+    void firstRunAddsInEnglish()
+    {
+        QVERIFY(QDir().mkpath(ConfigStore::configDirPath()));
+        QFile language(ConfigStore::configDirPath() + "/language");
+        QVERIFY(language.open(QIODevice::WriteOnly));
+        language.write("English");
+        language.close();
+
+        Startup run(qApp);
+        QVERIFY(start(run));
+        click(findItem(window()->contentItem(), "tab1"));
+        click("addCommand");
+        QTRY_COMPARE(
+            find("commandPanel")->property("cmds").toList().value(0).toMap().value("name").toString(),
+            QString("Command 1"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+
+        click(findItem(window()->contentItem(), "tab2"));
+        for (int i = 0; i < 5; ++i) {
+            QQuickItem *add = findItem(window()->contentItem(), "addWidget_ValueGauge");
+            QVERIFY(add);
+            click(add);
+        }
+        QObject *dashboard = find("dashboard");
+        QQmlExpression rects(qmlContext(dashboard), dashboard,
+                             "current_tab.widgets().slice(1).map(function (w) {"
+                             " return Qt.rect(w.x, w.y, w.width, w.height) })");
+        const QVariantList gauges = rects.evaluate().toList();
+        QVERIFY(!rects.hasError());
+        QCOMPARE(gauges.size(), 5);
+        // The tab has no room for five whole gauges beside each other: each shows at
+        // least half of itself under those added after it.
+        for (int i = 0; i < gauges.size(); ++i) {
+            const QRectF gauge = gauges[i].toRectF();
+            double hidden = 0;
+            for (int j = i + 1; j < gauges.size(); ++j) {
+                const QRectF over = gauge.intersected(gauges[j].toRectF());
+                hidden += over.width() * over.height();
+            }
+            QVERIFY2(hidden < gauge.width() * gauge.height() / 2, qPrintable(QString::number(i)));
+        }
+        window()->close();
+    }
+
     // Switching the language re-reads the documents' bindings; what the user set in
     // the link form stays as set.
     void linkSettingsSurviveALanguageSwitch()

@@ -128,6 +128,23 @@ private slots:
             QCOMPARE(device->texts().first().pen.color(), chart.hub.color(0));
     }
 
+    // Curves a pixel apart: their values under one cursor each keep a plate of their own.
+    void closeValuesKeepTheirLabelsApart()
+    {
+        Chart chart;
+        chart.wave.set_top_value(3000);
+        chart.wave.set_bottom_value(-1000);
+        chart.marker.add_cursor(40, -1);
+        const auto device = chart.paint();
+        const QVector<DrawnRect> &plates = device->rects();
+        QCOMPARE(plates.size(), 3);
+        for (int i = 0; i < plates.size(); ++i) {
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!plates[i].rect.intersects(plates[j].rect),
+                         qPrintable(device->textList().join('|')));
+        }
+    }
+
     void hoverMarker()
     {
         Chart chart;

@@ -127,6 +127,40 @@ private slots:
         QCOMPARE(label.box, box);
     }
 
+    void labelsStayClearOfEachOther_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QVector<QRect>>("taken");
+        QTest::addColumn<QPoint>("leaderEnd");
+        QTest::addColumn<QRect>("box");
+        // As above, in an item 200 x 150; the first label alone would sit at (63, 71).
+        QTest::newRow("nothing in the way") << QPoint(50, 100) << QVector<QRect>{QRect(150, 10, 20, 10)}
+                                            << QPoint(62, 88) << QRect(63, 71, 40, 16);
+        QTest::newRow("a close value's label: slides up")
+            << QPoint(50, 100) << QVector<QRect>{QRect(63, 75, 40, 16)} << QPoint(62, 76)
+            << QRect(63, 59, 40, 16);
+        QTest::newRow("nearer below: slides down") << QPoint(50, 100) << QVector<QRect>{QRect(63, 65, 40, 16)}
+                                                   << QPoint(62, 98) << QRect(63, 81, 40, 16);
+        QTest::newRow("past a stack of two")
+            << QPoint(50, 100) << QVector<QRect>{QRect(63, 71, 40, 16), QRect(63, 55, 40, 16)}
+            << QPoint(62, 104) << QRect(63, 87, 40, 16);
+        QTest::newRow("top edge: below the other") << QPoint(50, 29) << QVector<QRect>{QRect(63, 10, 40, 16)}
+                                                   << QPoint(62, 25) << QRect(63, 26, 40, 16);
+        QTest::newRow("no room: stays") << QPoint(50, 100) << QVector<QRect>{QRect(0, 0, 200, 150)}
+                                        << QPoint(62, 88) << QRect(63, 71, 40, 16);
+    }
+
+    void labelsStayClearOfEachOther()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QVector<QRect>, taken);
+        QFETCH(QPoint, leaderEnd);
+        QFETCH(QRect, box);
+        const LabelBox label = labelBox(at, 40, 16, 6, 200.0, 150.0, taken);
+        QCOMPARE(label.leaderEnd, leaderEnd);
+        QCOMPARE(label.box, box);
+    }
+
     void arrowHeads_data()
     {
         QTest::addColumn<int>("direction");

@@ -69,8 +69,8 @@ TestCase {
     }
 
     function test_simple_json_keeps_positions() {
-        var group = CmdTree.newGroup([], "g")
-        group.subCmds = [CmdTree.newCommand([], "a"), CmdTree.newCommand([], "b"), CmdTree.newCommand([], "c")]
+        var group = CmdTree.newGroup([], "g%1")
+        group.subCmds = [CmdTree.newCommand([], "a%1"), CmdTree.newCommand([], "b%1"), CmdTree.newCommand([], "c%1")]
         group.subCmds[1].loop_on = false
         var json = CmdTree.simpleJson(group)
         compare(json.subCmds.length, 3)
@@ -82,11 +82,11 @@ TestCase {
 
     function test_tree_edits() {
         var list = []
-        var g = CmdTree.append(list, [], CmdTree.newGroup(list, "g"))
-        var c = CmdTree.append(list, g, CmdTree.newCommand(CmdTree.childrenAt(list, g), "c"))
+        var g = CmdTree.append(list, [], CmdTree.newGroup(list, "g%1"))
+        var c = CmdTree.append(list, g, CmdTree.newCommand(CmdTree.childrenAt(list, g), "c%1"))
         compare(c, [0, 0])
-        compare(CmdTree.append(list, c, CmdTree.newCommand([], "x")), null, "a command holds no children")
-        compare(CmdTree.sendingPath(list, [0], [0, 0]), "g0 >c0")
+        compare(CmdTree.append(list, c, CmdTree.newCommand([], "x%1")), null, "a command holds no children")
+        compare(CmdTree.sendingPath(list, [0], [0, 0]), "g1 >c1")
         verify(CmdTree.remove(list, [0, 0]))
         compare(list[0].subCmds.length, 0)
         verify(!CmdTree.remove(list, [3]))
@@ -227,8 +227,13 @@ TestCase {
               expected: { x: 10, y: 50 } },
             { tag: "beside the first over that chart",
               rects: [{ x: 0, y: 0, w: 300, h: 200 }, { x: 10, y: 50, w: 100, h: 50 }], expected: { x: 120, y: 50 } },
-            { tag: "full tab cascades", rects: [{ x: 0, y: 0, w: 300, h: 95 }, { x: 0, y: 105, w: 300, h: 95 }],
-              expected: { x: 60, y: 60 } }
+            { tag: "full tab: where the others cover the least",
+              rects: [{ x: 0, y: 0, w: 300, h: 95 }, { x: 0, y: 105, w: 300, h: 95 }], expected: { x: 10, y: 60 } },
+            { tag: "full over a chart: the least covered beside the others",
+              rects: [{ x: 0, y: 0, w: 300, h: 200 }, { x: 10, y: 50, w: 200, h: 140 }], expected: { x: 200, y: 40 } },
+            { tag: "covered all over cascades",
+              rects: [{ x: 0, y: 0, w: 300, h: 70 }, { x: 0, y: 70, w: 300, h: 70 }, { x: 0, y: 140, w: 300, h: 60 }],
+              expected: { x: 80, y: 80 } }
         ]
     }
 
