@@ -18,6 +18,9 @@ Rectangle {
     property var settings_backup: []
     property int selected_line: -1
     property int down_line: -1
+    // The saved store size, while the saved record is still loading: loading makes the
+    // store as large as it may be, and the chosen size comes back once the record is in.
+    property int size_after_record: 0
     // Moves whenever a channel's visibility may have changed.
     property int draw_revision: 0
     property alias data_settings_down: dataArrow.checked
@@ -225,8 +228,10 @@ Rectangle {
             if (typeof dot.down_line === "number")
                 down_line = dot.down_line < settings.count ? dot.down_line : -1
         }
-        if (dot && typeof dot.hub_size === "number" && dot.hub_size > 0)
+        if (dot && typeof dot.hub_size === "number" && dot.hub_size > 0) {
             hub.size = dot.hub_size
+            size_after_record = hub.record_busy() ? dot.hub_size : 0
+        }
         var arrow = ctx["data_settings_arrow"]
         if (arrow && typeof arrow.down === "boolean")
             dataArrow.checked = arrow.down
@@ -274,6 +279,10 @@ Rectangle {
             }
         }
         function onDatas_loaded(names) {
+            if (panel.size_after_record > 0) {
+                panel.hub.size = panel.size_after_record
+                panel.size_after_record = 0
+            }
             for (var i = 0; i < names.length && i < settings.count; ++i)
                 settings.setProperty(i, "name", names[i])
             panel.push_colors()

@@ -436,6 +436,34 @@ private slots:
         window()->close();
     }
 
+    // The saved record loads into a store made large enough for all of it; the size the
+    // user chose comes back once it is in, whichever of the two finishes first.
+    void chosenStoreSizeSurvivesTheRecordLoad()
+    {
+        {
+            Startup run(qApp);
+            QVERIFY(start(run));
+            QMetaObject::invokeMethod(find("linkPanel"), "open_or_close");
+            QTRY_VERIFY_WITH_TIMEOUT(run.datahub()->effective_size() > 50, 20000);
+            run.datahub()->setProperty("size", 2000);
+            window()->close();
+            QTRY_VERIFY(!run.datahub()->record_busy());
+        }
+        // A long record, so that loading it outlasts restoring the settings.
+        QFile record(recordFile());
+        QVERIFY(record.open(QIODevice::Append));
+        const QByteArray rows = QByteArray("1,2,3,4,5\n").repeated(200000);
+        QCOMPARE(record.write(rows), qint64(rows.size()));
+        record.close();
+
+        Startup run(qApp);
+        QVERIFY(start(run));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.datahub()->record_busy(), 20000);
+        QTRY_COMPARE(run.datahub()->property("size").toInt(), 2000);
+        QVERIFY(run.datahub()->effective_size() > 0);
+        window()->close();
+    }
+
     void aRunWithoutSamplesLeavesNoRecord()
     {
         {
