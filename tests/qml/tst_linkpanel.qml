@@ -107,8 +107,11 @@ Item {
             mouseClick(button)
             tryCompare(panel, "connected", true)
             compare(button.ToolTip.visible, false)
+            // Away and back, each move seen before the next, as slow as a hand.
             mouseMove(panel, 5, 5)
+            tryCompare(button, "hovered", false)
             mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button, "hovered", true)
             tryCompare(button.ToolTip.toolTip, "visible", true, 3000)
             verify(button.ToolTip.toolTip.text !== closed_tip)
             compare(button.ToolTip.toolTip.text, button.ToolTip.text)
