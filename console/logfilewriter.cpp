@@ -1,5 +1,7 @@
 #include "logfilewriter.h"
 
+#include "hextext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,9 +21,7 @@ LogFileWriter::LogFileWriter(const LogFileSettings &settings) : settings_(settin
     if (settings_.keep < 1)
         settings_.keep = 1;
     if (!settings_.raw) {
-        QTextCodec *codec = QTextCodec::codecForName(settings_.encoder.toLatin1());
-        if (!codec)
-            codec = QTextCodec::codecForName("UTF-8");
+        QTextCodec *codec = HexText::codecOrUtf8(settings_.encoder);
         for (auto &decoder : decoders_)
             decoder.reset(codec->makeDecoder());
     }

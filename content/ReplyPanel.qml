@@ -68,7 +68,7 @@ Item {
     }
 
     function document_text() {
-        return JSON.stringify(ReplyRules.document(rules, myapp.vnumber()), null, 2)
+        return JSON.stringify(ContextDoc.envelope("replies", myapp.vnumber(), rules), null, 2)
     }
 
     function save_to(path) {

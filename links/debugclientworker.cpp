@@ -27,8 +27,7 @@ DebugClientWorker::DebugClientWorker(DebugWayInterface &link, const Settings &se
 
 void DebugClientWorker::start()
 {
-    // A port out of range would otherwise be cut to 16 bits, reaching another service.
-    if (settings_.port < 0 || settings_.port > 65535) {
+    if (!validPort(settings_.port)) {
         fail(QStringLiteral("DebugClient - Invalid port: %1").arg(settings_.port));
         return;
     }

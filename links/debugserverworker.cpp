@@ -17,8 +17,7 @@ DebugServerWorker::DebugServerWorker(DebugWayInterface &link, int port, int curr
 void DebugServerWorker::start()
 {
     QString failure;
-    // A port out of range would otherwise be cut to 16 bits and listen elsewhere.
-    if (port_ < 0 || port_ > 65535)
+    if (!validPort(port_))
         failure = QStringLiteral("Invalid port: %1").arg(port_);
     else if (server_->listen(QHostAddress::Any, quint16(port_)))
         setConnected(true);

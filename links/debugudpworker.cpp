@@ -16,11 +16,6 @@ constexpr int kMaxDatagram = 65536;
 constexpr int kReadPack = 4 * kMaxDatagram;
 constexpr int kReceiveBuffer = 1 << 20;
 
-bool validPort(int port)
-{
-    return port >= 0 && port <= 65535;
-}
-
 } // namespace
 
 DebugUDPWorker::DebugUDPWorker(DebugWayInterface &link, const Settings &settings)
@@ -33,7 +28,6 @@ DebugUDPWorker::DebugUDPWorker(DebugWayInterface &link, const Settings &settings
 void DebugUDPWorker::start()
 {
     const int local = settings_.port_local, remote = settings_.port_remote;
-    // Ports out of range would otherwise be cut to 16 bits and reach other services.
     if (!validPort(local) || !validPort(remote)) {
         fail(QStringLiteral("DDebugUDP - Invalid port: %1").arg(validPort(local) ? remote : local));
     } else if (socket_->bind(QHostAddress::AnyIPv4, quint16(local), QAbstractSocket::DefaultForPlatform)) {

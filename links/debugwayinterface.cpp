@@ -44,7 +44,6 @@ void DebugWayInterface::ioRoutine(void *obj)
         link->initialization();
         while (link->io_looping_ && generation == link->open_generation_.load()) {
             link->event_loop_->exec();
-            link->io_loop();
         }
         link->deinitialization();
     } while (link->io_looping_);
@@ -120,8 +119,6 @@ void DebugWayInterface::deinitialization()
     if (closed_itself_)
         emit need_close();
 }
-
-void DebugWayInterface::io_loop() {}
 
 void DebugWayInterface::follow(LinkWorker *, unsigned) {}
 

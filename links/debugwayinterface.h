@@ -33,7 +33,7 @@ class QTimer;
 // own overrides still exist for the I/O thread to finish with.
 //
 // Threads: open(), close() and the property writes come from the GUI thread; the
-// virtuals initialization, deinitialization and io_loop, the tick and sent() run on
+// virtuals initialization and deinitialization, the tick and sent() run on
 // the I/O thread; close() and send() may come from either.
 class DebugWayInterface : public QObject
 {
@@ -52,8 +52,6 @@ public:
     // Last thing on the I/O thread: finishes and deletes the worker, then the tick
     // timer and the event loop.
     virtual void deinitialization();
-    // Each time the I/O thread's event loop returns.
-    virtual void io_loop();
     // Ends the event loop; the I/O thread then deinitialises and ends. Off the I/O
     // thread it also waits for that and then reports the link closed, so nothing of
     // this opening reaches the hub once it returns.

@@ -43,6 +43,9 @@ protected:
     // The first failure of an opening is reported and ends it; what follows from it
     // is not news.
     void fail(const QString &text);
+    // A port number out of range would otherwise be cut to 16 bits and reach, or listen
+    // as, another service.
+    static bool validPort(int port) { return port >= 0 && port <= 65535; }
 
 private:
     DebugWayInterface &link_;

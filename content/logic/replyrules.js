@@ -54,9 +54,6 @@ function loaded(list) {
     return Array.isArray(list) ? list.map(normalize) : []
 }
 
-function document(list, vnumber) {
-    return { type: "replies", vnumber: vnumber, ctx: list }
-}
 
 // "pattern → reply" for the list, with the kinds that are not plain text marked.
 function summary(rule, empty_text) {

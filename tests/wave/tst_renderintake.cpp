@@ -1,12 +1,8 @@
 #include "dataengineloader.h"
 #include "datahub.h"
+#include "offscreenscene.h"
 #include "ringbufferwave.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
-#include <QQuickRenderControl>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -29,61 +25,6 @@ QByteArray sampleLines(int channels, int first, int count)
     }
     return bytes;
 }
-
-// A Qt Quick scene rendered on demand into a frame buffer, all on this thread: no
-// render loop, so the only threads are ours and what they do is all ThreadSanitizer
-// sees.
-class OffscreenScene
-{
-public:
-    OffscreenScene()
-    {
-        ok_ = context_.create();
-        surface_.setFormat(context_.format());
-        surface_.create();
-        ok_ = ok_ && context_.makeCurrent(&surface_);
-        if (!ok_)
-            return;
-        fbo_ = std::make_unique<QOpenGLFramebufferObject>(QSize(kWidth, kHeight),
-                                                          QOpenGLFramebufferObject::CombinedDepthStencil);
-        window_ = std::make_unique<QQuickWindow>(&control_);
-        window_->setRenderTarget(fbo_.get());
-        window_->setGeometry(0, 0, kWidth, kHeight);
-        window_->contentItem()->setSize(QSizeF(kWidth, kHeight));
-        control_.initialize(&context_);
-    }
-
-    ~OffscreenScene()
-    {
-        if (!ok_)
-            return;
-        context_.makeCurrent(&surface_);
-        window_.reset();
-        fbo_.reset();
-    }
-
-    bool ok() const { return ok_; }
-    QQuickItem *root() const { return window_->contentItem(); }
-
-    void frame()
-    {
-        context_.makeCurrent(&surface_);
-        control_.polishItems();
-        control_.sync();
-        control_.render();
-        context_.functions()->glFinish();
-        // The item's report of the frame arrives queued.
-        QCoreApplication::processEvents();
-    }
-
-private:
-    bool ok_ = false;
-    QOpenGLContext context_;
-    QOffscreenSurface surface_;
-    QQuickRenderControl control_;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
-    std::unique_ptr<QQuickWindow> window_;
-};
 
 } // namespace
 
@@ -108,7 +49,7 @@ private slots:
 
     void chartRendersWhileFramesArrive()
     {
-        OffscreenScene scene;
+        OffscreenScene scene(QSize(kWidth, kHeight), false);
         if (!scene.ok() && qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("no X display for an OpenGL context");
         QVERIFY(scene.ok());
