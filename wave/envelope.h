@@ -35,6 +35,29 @@ private:
     static int snapped(float pixel) { return int(std::floor(std::round(pixel * 256.0f) / 256.0f)); }
 };
 
+// Calls visit(i, j) for each pixel column the `count`-sample window (whose first
+// sample has x = firstX, the next firstX + 1, ...) crosses, with the column's samples
+// [i, j) in window order.
+template<typename Visit>
+inline void forEachColumn(int count, int firstX, const PixelGrid &grid, Visit visit)
+{
+    // Samples per column, to guess where a column ends instead of testing every sample.
+    const float perColumn = 1.0f / std::max(grid.xratio * grid.halfWidth, 1e-30f);
+    const int step = std::max(int(perColumn) - 1, 1);
+    auto columnOf = [&](int k) { return grid.column(float(firstX + k)); };
+    for (int i = 0; i < count;) {
+        const int column = columnOf(i);
+        // Step over the guess, then back to the column's edge.
+        int j = std::min(i + step, count);
+        while (j < count && columnOf(j) == column)
+            ++j;
+        while (j - 1 > i && columnOf(j - 1) != column)
+            --j;
+        visit(i, j);
+        i = j;
+    }
+}
+
 // Reduces the `count`-sample window at ring slot `start` (whose first sample has x =
 // firstX, the next firstX + 1, ...) to each column's first and last samples, every
 // sample in the column's top and bottom rows and the neighbours of those, in window
@@ -43,10 +66,6 @@ private:
 inline int reduceToColumns(const float *ring, int size, int start, int count, int firstX,
                            const PixelGrid &grid, float *values, float *xs)
 {
-    // Samples per column, to guess where a column ends instead of testing every sample.
-    const float perColumn = 1.0f / std::max(grid.xratio * grid.halfWidth, 1e-30f);
-    const int step = std::max(int(perColumn) - 1, 1);
-    auto columnOf = [&](int k) { return grid.column(float(firstX + k)); };
     auto raw = [&](int k) {
         const int slot = start + k;
         return ring[slot >= size ? slot - size : slot];
@@ -57,14 +76,7 @@ inline int reduceToColumns(const float *ring, int size, int start, int count, in
         xs[out] = float(firstX + k);
         ++out;
     };
-    for (int i = 0; i < count;) {
-        const int column = columnOf(i);
-        // The column's samples are [i, j): step over the guess, then back to its edge.
-        int j = std::min(i + step, count);
-        while (j < count && columnOf(j) == column)
-            ++j;
-        while (j - 1 > i && columnOf(j - 1) != column)
-            --j;
+    forEachColumn(count, firstX, grid, [&](int i, int j) {
         // The column's range, over the run in ring order split where it wraps.
         float low = raw(i);
         float high = low;
@@ -109,7 +121,52 @@ inline int reduceToColumns(const float *ring, int size, int start, int count, in
         }
         if (last != i)
             put(last, current);
-        i = j;
-    }
+    });
+    return out;
+}
+
+// A thick line is a band a few pixels wide around the curve, and within one column
+// the samples between its extremes move that band by less than a pixel: the column's
+// first, smallest, largest and last samples, in window order, draw it to within a
+// pixel of every sample's band with at most four vertices a column. Same arguments
+// and result as reduceToColumns().
+inline int reduceToExtremes(const float *ring, int size, int start, int count, int firstX,
+                            const PixelGrid &grid, float *values, float *xs)
+{
+    auto raw = [&](int k) {
+        const int slot = start + k;
+        return ring[slot >= size ? slot - size : slot];
+    };
+    int out = 0;
+    auto put = [&](int k) {
+        values[out] = raw(k);
+        xs[out] = float(firstX + k);
+        ++out;
+    };
+    forEachColumn(count, firstX, grid, [&](int i, int j) {
+        int lowAt = i;
+        int highAt = i;
+        float low = raw(i);
+        float high = low;
+        for (int k = i + 1; k < j; ++k) {
+            const float v = raw(k);
+            if (v < low) {
+                low = v;
+                lowAt = k;
+            } else if (v > high) {
+                high = v;
+                highAt = k;
+            }
+        }
+        const int last = j - 1;
+        int previous = i;
+        put(i);
+        for (int k : {std::min(lowAt, highAt), std::max(lowAt, highAt), last}) {
+            if (k > previous) {
+                put(k);
+                previous = k;
+            }
+        }
+    });
     return out;
 }

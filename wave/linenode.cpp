@@ -58,8 +58,29 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
         findXY(frame, begin, restartXRange);
     const float *xs = s.two_d_mode ? frame.xs.data() : nullptr;
 
+    // Past two samples a pixel column a curve on the time axis is drawn from each
+    // column's envelope: exact for a thin line strip, within a pixel's fringe for a
+    // thick one. Points and 2-D curves need every sample.
+    const PixelGrid grid{program.left_x,
+                         program.xratio(),
+                         frame.viewport_width * 0.5f,
+                         program.top_value,
+                         program.yratio(),
+                         scale,
+                         offset,
+                         frame.viewport_height * 0.5f};
+    const bool thick = program.use_instance > 0.5f;
+    const bool reduce = s.column_envelope && s.fake_continuous && !xs &&
+                        float(n) > 2.0f * program.hspan * grid.halfWidth;
+    int m = n;
+    if (reduce) {
+        m = (thick ? reduceToExtremes : reduceToColumns)(ring, size, start_slot, n, begin, grid,
+                                                         frame.envelope_values.data(),
+                                                         frame.envelope_xs.data());
+    }
+
     RawRange raw;
-    if (program.use_instance > 0.5f && !frame.gl3) {
+    if (thick && !frame.gl3) {
         QuadParams params;
         params.transform.left = program.left_x;
         params.transform.right = program.right_x;
@@ -72,25 +93,15 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
         params.width = program.window_width;
         params.height = program.window_height;
         params.lineWidth = program.point_size;
-        raw = buildThickQuads(ring, size, start_slot, n, xs, begin, params, frame.quads.data());
+        // The envelope keeps each column's extremes, so its range is the window's.
+        raw = reduce ? buildThickQuads(frame.envelope_values.data(), m, 0, m, frame.envelope_xs.data(), 0,
+                                       params, frame.quads.data())
+                     : buildThickQuads(ring, size, start_slot, n, xs, begin, params, frame.quads.data());
+        program.useQuads(m);
     } else {
         program.bindBuffer();
         raw = rawRange(ring, size, start_slot, n);
-        // Only a thin line strip on the time axis draws the same pixels from the
-        // envelope; points, thick quads and 2-D curves need every sample.
-        const PixelGrid grid{program.left_x,
-                             program.xratio(),
-                             frame.viewport_width * 0.5f,
-                             program.top_value,
-                             program.yratio(),
-                             scale,
-                             offset,
-                             frame.viewport_height * 0.5f};
-        const float plotColumns = program.hspan * grid.halfWidth;
-        if (s.column_envelope && s.fake_continuous && s.line_width <= 1 && !xs &&
-            float(n) > 2.0f * plotColumns) {
-            const int m = reduceToColumns(ring, size, start_slot, n, begin, grid,
-                                          frame.envelope_values.data(), frame.envelope_xs.data());
+        if (reduce) {
             program.uploadVertices(frame.envelope_values.data(), frame.envelope_xs.data(), m);
         } else if (xs) {
             program.uploadSamples(ring, size, start_slot);

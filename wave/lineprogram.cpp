@@ -132,9 +132,6 @@ void LineProgram::allocateGl2(int n, bool force)
         if (missing || force || n != allocated_) {
             allocated_ = n;
             count_ = n;
-            const int total = std::max(4 * n - 4, 0);
-            chunk_count_ = (total + kMaxQuadVertices - 1) / kMaxQuadVertices;
-            last_chunk_size_ = total % kMaxQuadVertices;
             f_->glBufferData(GL_ARRAY_BUFFER, qintptr(kMaxQuadVertices) * 8, nullptr, GL_DYNAMIC_DRAW);
         }
     } else {
@@ -176,6 +173,11 @@ void LineProgram::uploadVertices(const float *values, const float *xs, int count
     count_ = std::min(count, allocated_);
     f_->glBufferSubData(GL_ARRAY_BUFFER, 0, qintptr(count_) * 4, values);
     f_->glBufferSubData(GL_ARRAY_BUFFER, qintptr(allocated_) * 4, qintptr(count_) * 4, xs);
+}
+
+void LineProgram::useQuads(int count)
+{
+    count_ = std::min(count, allocated_);
 }
 
 void LineProgram::drawFromRing(int channel, const float *ring, const float *positions, int size, int head,
@@ -350,10 +352,10 @@ void LineProgram::drawGl2(bool fakeContinuous, int lineWidth, const float *quads
         f_->glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void *>(4));
         f_->glEnableVertexAttribArray(0);
         f_->glEnableVertexAttribArray(1);
-        for (int k = 0; k < chunk_count_; ++k) {
-            const bool last = k == chunk_count_ - 1 && last_chunk_size_ != 0;
-            const int count = last ? last_chunk_size_ : kMaxQuadVertices;
-            f_->glBufferData(GL_ARRAY_BUFFER, qintptr(count) * 8, quads + qintptr(k) * kMaxQuadVertices * 2,
+        const int total = std::max(4 * count_ - 4, 0);
+        for (int first = 0; first < total; first += kMaxQuadVertices) {
+            const int count = std::min(total - first, kMaxQuadVertices);
+            f_->glBufferData(GL_ARRAY_BUFFER, qintptr(count) * 8, quads + qintptr(first) * 2,
                              GL_DYNAMIC_DRAW);
             f_->glDrawElements(GL_TRIANGLES, count / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
         }

@@ -50,6 +50,9 @@ public:
     // the whole window: raw values at the start of the first half, x values at the
     // start of the second. The curve then draws only those.
     void uploadVertices(const float *values, const float *xs, int count);
+    // Has the thick-line path without OpenGL 3 draw the quads of `count` (at most the
+    // allocated count) vertices from the CPU quad array.
+    void useQuads(int count);
     // Brings the copy of `channel`'s ring up to date with the store at writes() stamp
     // `writes` and head `head`, and has the curve draw the allocated count of samples
     // from ring slot `start`, the first at x value `firstX`. Not for thick lines
@@ -140,8 +143,6 @@ private:
     // Vertices of the curve in the buffer: the allocated count, or fewer after
     // uploadVertices().
     int count_ = 0;
-    int chunk_count_ = 0;
-    int last_chunk_size_ = 0;
     std::vector<RingCopy> copies_;
     // x values 0 .. size - 1 for the ring copies.
     GLuint positions_vbo_ = 0;

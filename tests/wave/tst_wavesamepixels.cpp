@@ -20,6 +20,40 @@ QString difference(const QImage &a, const QImage &b)
     return QString("%1 pixels differ, the first at (%2, %3)").arg(differing).arg(first.x()).arg(first.y());
 }
 
+// The largest distance, in pixels along either axis, from a curve pixel of one image
+// to the nearest curve pixel of the other, both ways (up to `limit` + 1).
+int farthestCurvePixel(const QImage &a, const QImage &b, int limit, QPoint *where)
+{
+    int farthest = 0;
+    for (const auto &pair : {std::make_pair(&a, &b), std::make_pair(&b, &a)}) {
+        const QImage &from = *pair.first;
+        const QImage &to = *pair.second;
+        for (int y = 0; y < from.height(); ++y) {
+            for (int x = 0; x < from.width(); ++x) {
+                if (!red(from.pixel(x, y)))
+                    continue;
+                int d = 0;
+                auto near = [&](int r) {
+                    for (int v = std::max(y - r, 0); v <= std::min(y + r, to.height() - 1); ++v) {
+                        for (int u = std::max(x - r, 0); u <= std::min(x + r, to.width() - 1); ++u) {
+                            if (red(to.pixel(u, v)))
+                                return true;
+                        }
+                    }
+                    return false;
+                };
+                while (d <= limit && !near(d))
+                    ++d;
+                if (d > farthest) {
+                    farthest = d;
+                    *where = QPoint(x, y);
+                }
+            }
+        }
+    }
+    return farthest;
+}
+
 // Uniform noise in [-0.9, 0.9) from a fixed seed.
 class Noise
 {
@@ -121,6 +155,85 @@ private slots:
                 top = rows.isEmpty() ? top : std::min(top, rows.first());
             }
             QVERIFY2(top <= 12, qPrintable(QString::number(top)));
+        }
+    }
+
+    void thickEnvelopeStaysWithinAPixel_data()
+    {
+        QTest::addColumn<bool>("gl3");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("pushes");
+        struct Case
+        {
+            const char *name;
+            const char *shape;
+            int size, pushes;
+        };
+        const Case cases[] = {
+            {"noise", "noise", 20000, 20000},
+            {"square wave", "square", 20000, 20000},
+            {"slow sine", "sine", 20000, 20000},
+            {"lone spikes", "spikes", 20000, 20000},
+            {"window wrapping the ring end", "noise", 15000, 20000},
+        };
+        for (bool gl3 : paths()) {
+            for (int width : {2, 3}) {
+                for (const Case &c : cases)
+                    QTest::addRow("%s: %d pixels: %s", gl3 ? "OpenGL 3" : "OpenGL ES 2", width, c.name)
+                        << gl3 << QString(c.shape) << width << c.size << c.pushes;
+            }
+        }
+    }
+
+    // A thick curve drawn from each column's first, smallest, largest and last samples
+    // lies within a pixel of the one drawn from every sample, and a lone spike keeps
+    // its full height.
+    void thickEnvelopeStaysWithinAPixel()
+    {
+        QFETCH(bool, gl3);
+        QFETCH(QString, shape);
+        QFETCH(int, width);
+        QFETCH(int, size);
+        QFETCH(int, pushes);
+        Scene scene(gl3);
+        Noise noise;
+        scene.fill(size, pushes, 1, [&](int k, int) {
+            if (shape == "noise")
+                return noise();
+            if (shape == "square")
+                return (k / 1500) % 2 ? 0.7f : -0.6f;
+            if (shape == "sine")
+                return 0.8f * std::sin(float(k) * 0.0011f);
+            return k % 2777 == 1000 ? 0.9f : k % 3331 == 5 ? -0.85f : 0.1f;
+        });
+        scene.wave->add_line(0);
+        scene.wave->set_line_width(width);
+        scene.wave->set_draw_index_begin(0);
+        scene.wave->set_draw_index_end(size - 1);
+        QVERIFY(scene.show());
+        QTRY_VERIFY(!rowsWhere(scene.frame(), kPlot - 2, red).isEmpty());
+        const QImage reduced = scene.frame();
+        scene.wave->set_column_envelope(false);
+        const QImage every = scene.frame();
+        QPoint where;
+        const int farthest = farthestCurvePixel(reduced, every, 2, &where);
+        QVERIFY2(farthest <= 1, qPrintable(QString("%1 pixels at (%2, %3); %4")
+                                               .arg(farthest)
+                                               .arg(where.x())
+                                               .arg(where.y())
+                                               .arg(difference(reduced, every))));
+        if (shape == "spikes") {
+            for (const QImage *image : {&reduced, &every}) {
+                const int x = int(1000.0 * kPlot / (size - 1));
+                int top = kHeight;
+                for (int column = x - 1; column <= x + 1; ++column) {
+                    const QVector<int> rows = rowsWhere(*image, column, red);
+                    top = rows.isEmpty() ? top : std::min(top, rows.first());
+                }
+                QVERIFY2(top <= 12, qPrintable(QString::number(top)));
+            }
         }
     }
 
