@@ -446,7 +446,8 @@ WidgetFrame {
         measure_color: chart.theme.lineColor
         label_background: Qt.rgba(Theme.panel.r, Theme.panel.g, Theme.panel.b, 0.85)
         label_color: Theme.text
-        visible: rbw.num_lines > 0 && (!chart.settings_obj || chart.settings_obj.settings_model.count > 0)
+        visible: mp.marking && rbw.num_lines > 0
+                 && (!chart.settings_obj || chart.settings_obj.settings_model.count > 0)
     }
 
     // Bar chart: the value over each bar.

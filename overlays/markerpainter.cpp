@@ -83,6 +83,7 @@ void MarkerPainter::set_mouse_index(double value)
 {
     mouse_index_ = value;
     emit mouse_index_changed();
+    refreshMarking();
 }
 
 void MarkerPainter::set_circle_radius(int value)
@@ -116,7 +117,7 @@ void MarkerPainter::set_label_background(const QColor &value)
         return;
     label_background_ = value;
     emit label_background_changed();
-    update();
+    refresh();
 }
 
 void MarkerPainter::set_label_color(const QColor &value)
@@ -125,7 +126,7 @@ void MarkerPainter::set_label_color(const QColor &value)
         return;
     label_color_ = value;
     emit label_color_changed();
-    update();
+    refresh();
 }
 
 void MarkerPainter::repaint(bool force_rbw_repaint)
@@ -135,9 +136,26 @@ void MarkerPainter::repaint(bool force_rbw_repaint)
     // Every frame of the chart asks for a repaint; with no mark shown now or in the
     // last paint the picture stays empty, and repainting the item's whole area each
     // frame is a cost a software renderer feels.
-    if (!force_rbw_repaint && !marks_painted_ && !showsMarks())
+    if (!force_rbw_repaint && !marks_painted_ && !showsMarks()) {
+        refreshMarking();
         return;
+    }
+    refresh();
+}
+
+void MarkerPainter::refresh()
+{
+    refreshMarking();
     update();
+}
+
+void MarkerPainter::refreshMarking()
+{
+    const bool marking = showsMarks();
+    if (marking == marking_)
+        return;
+    marking_ = marking;
+    emit marking_changed();
 }
 
 bool MarkerPainter::showsMarks() const
@@ -177,13 +195,19 @@ WaveCursor *MarkerPainter::cursor(int id, int type) const
 int MarkerPainter::add_cursor(int point_index, int line_index)
 {
     QVector<WaveCursor> *list = cursorList(TimeCursor);
-    return list ? addCursor(*list, point_index, line_index, 0.0) : -1;
+    const int id = list ? addCursor(*list, point_index, line_index, 0.0) : -1;
+    if (id >= 0)
+        refresh();
+    return id;
 }
 
 int MarkerPainter::add_cursor_f(double cursor_x, int line_index)
 {
     QVector<WaveCursor> *list = cursorList(PlaneCursor);
-    return list ? addCursor(*list, 0, line_index, cursor_x) : -1;
+    const int id = list ? addCursor(*list, 0, line_index, cursor_x) : -1;
+    if (id >= 0)
+        refresh();
+    return id;
 }
 
 void MarkerPainter::remove_cursor(int id)
@@ -193,7 +217,7 @@ void MarkerPainter::remove_cursor(int id)
         return;
     if (selection_.holdsCursor(id))
         selection_.clear();
-    update();
+    refresh();
 }
 
 void MarkerPainter::remove_cursor_f(int id)
@@ -203,7 +227,7 @@ void MarkerPainter::remove_cursor_f(int id)
         return;
     if (selection2d_.holdsCursor(id))
         selection2d_.clear();
-    update();
+    refresh();
 }
 
 void MarkerPainter::set_cursor_point_index(int id, int point_index)
@@ -213,7 +237,7 @@ void MarkerPainter::set_cursor_point_index(int id, int point_index)
         return;
     found->point_index = point_index;
     selection_.moveCursor(id, point_index);
-    update();
+    refresh();
 }
 
 void MarkerPainter::set_cursor_cursor_x(int id, double cursor_x)
@@ -223,7 +247,7 @@ void MarkerPainter::set_cursor_cursor_x(int id, double cursor_x)
         return;
     found->cursor_x = cursor_x;
     selection2d_.moveCursor(id, cursor_x);
-    update();
+    refresh();
 }
 
 void MarkerPainter::set_cursor_line_index(int id, int line_index, int type)
@@ -238,7 +262,7 @@ void MarkerPainter::set_cursor_line_index(int id, int line_index, int type)
         else
             selection2d_.rebindCursor(id, line_index);
     }
-    update();
+    refresh();
 }
 
 void MarkerPainter::set_cursor_hide_point(int id, bool value, int type)
@@ -249,7 +273,7 @@ void MarkerPainter::set_cursor_hide_point(int id, bool value, int type)
             return;
         found->hide_point = value;
     }
-    update();
+    refresh();
 }
 
 void MarkerPainter::set_cursor_hide_text(int id, bool value, int type)
@@ -261,7 +285,7 @@ void MarkerPainter::set_cursor_hide_text(int id, bool value, int type)
 int MarkerPainter::insertPoint(int point_index, int line_index, bool is_cursor)
 {
     const int slot = selection_.insert(point_index, line_index, is_cursor);
-    update();
+    refresh();
     return slot;
 }
 
@@ -272,7 +296,7 @@ int MarkerPainter::selectIndex(int point_index, int line_index, bool is_cursor)
         return -1;
     if (point_index < 0 || point_index >= h->size()) {
         selection_.clear();
-        update();
+        refresh();
         return -1;
     }
     return insertPoint(point_index, line_index, is_cursor);
@@ -303,7 +327,7 @@ int MarkerPainter::select_point(int point_index, int line_index, bool is_cursor)
     }
     if (channel < 0) {
         selection_.clear();
-        update();
+        refresh();
         return -1;
     }
     return insertPoint(index, channel, is_cursor);
@@ -318,12 +342,12 @@ int MarkerPainter::select_point2d(int line_index, double x, double y, bool is_cu
         slot = selection2d_.insert(hover.channel, hover.x, hover.y, false);
     } else if (!is_cursor) {
         selection2d_.clear();
-        update();
+        refresh();
         return -1;
     } else {
         slot = selection2d_.insert(line_index, x, y, true);
     }
-    update();
+    refresh();
     return slot;
 }
 

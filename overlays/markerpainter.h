@@ -34,6 +34,10 @@ class MarkerPainter : public QQuickPaintedItem
     Q_PROPERTY(QColor label_background READ label_background WRITE set_label_background NOTIFY
                    label_background_changed)
     Q_PROPERTY(QColor label_color READ label_color WRITE set_label_color NOTIFY label_color_changed)
+    // Whether there is anything to draw now. The chart hides the overlay otherwise: an
+    // empty picture over the whole plot still costs a software renderer a blend of
+    // every pixel each frame.
+    Q_PROPERTY(bool marking READ marking NOTIFY marking_changed)
 
 public:
     explicit MarkerPainter(QQuickItem *parent = nullptr);
@@ -69,6 +73,7 @@ public:
     // Whether anything is to be drawn on the curves: the point under the mouse, a
     // cursor, a selected point.
     bool showsMarks() const;
+    bool marking() const { return marking_; }
 
     // Cursors. Ids are positions in the waveform item's lists; an id that names no
     // cursor is ignored. Adding returns -1 without a waveform item.
@@ -117,6 +122,7 @@ public:
     void draw_measure2d(QPainter *painter);
 
 signals:
+    void marking_changed();
     void mouse_index_changed();
     void circle_radius_changed();
     void font_pixel_size_changed();
@@ -126,6 +132,9 @@ signals:
     void label_color_changed();
 
 private:
+    // Repaints, and shows or hides the overlay by whether it has marks.
+    void refresh();
+    void refreshMarking();
     DataHub *hub() const;
     int xPixel(double index) const;
     int yPixel(double value) const;
@@ -142,6 +151,7 @@ private:
     double mouse_index_ = -1.0;
     // Whether the last paint had a mark to draw, which a repaint must then clear.
     bool marks_painted_ = false;
+    bool marking_ = false;
     int circle_radius_ = 6;
     int font_pixel_size_ = 16;
     int text_offset_ = 5;

@@ -36,7 +36,11 @@ private slots:
         QVector<WaveCursor> &list = type == 0 ? chart.wave.cursors() : chart.wave.cursors2d();
         auto add = [&](int at) { return type == 0 ? m.add_cursor(at) : m.add_cursor_f(at / 10.0); };
         auto remove = [&](int id) { type == 0 ? m.remove_cursor(id) : m.remove_cursor_f(id); };
+        // The chart shows the overlay only while it marks something.
+        QSignalSpy marking(&m, &MarkerPainter::marking_changed);
+        QVERIFY(!m.marking());
         QCOMPARE(add(10), 0);
+        QVERIFY(m.marking());
         QCOMPARE(add(20), 1);
         QCOMPARE(add(30), 2);
         QCOMPARE(list.at(1).line_index, -1);
@@ -59,6 +63,12 @@ private slots:
 
         remove(2);
         QCOMPARE(list.size(), 2);
+        remove(0);
+        remove(1);
+        QVERIFY(!m.marking());
+        QCOMPARE(marking.count(), 2);
+        m.set_mouse_index(12.0);
+        QVERIFY(m.marking());
         // The other kind's list is untouched.
         QVERIFY((type == 0 ? chart.wave.cursors2d() : chart.wave.cursors()).isEmpty());
     }

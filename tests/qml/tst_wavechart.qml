@@ -325,9 +325,11 @@ Item {
             var axis = chart.axis_x_wave
             verify(axis.visible)
             var x = chart.plot_width / 2
+            verify(!chart.mp.visible, "nothing marked, nothing to blend over the plot")
             mouseDoubleClickSequence(axis, x, axis.height / 2)
             var list = elements_of(axis)
             compare(list.length, 1)
+            verify(chart.mp.visible, "the overlay shows the cursor's marks")
             compare(list[0].type, 0)
             compare(list[0].point_index, 350)
             mouseDoubleClickSequence(axis, chart.plot_width / 4, axis.height / 2)
