@@ -3,7 +3,8 @@
 # over a loopback TCP link by a peer writing RATE frames a second of 8 "VuraDadiz"
 # channels into the default dashboard: prints the frames per second the window
 # draws (from pexo --fps), the program's CPU use in percent of one core and its
-# resident memory, first idle and then with the link open.
+# resident memory, first idle and then with the link open, and how the render thread's
+# time per frame splits between sync, render and swap.
 #
 #   bench/window_fps.sh [RATE [SECONDS]]     defaults: 100000 frames a second, 20 s
 #
@@ -61,7 +62,7 @@ done
 port=$(head -n1 "$work/port")
 
 mkdir -p "$work/home"
-HOME=$work/home "$program" --fps 2>"$work/log" >/dev/null &
+HOME=$work/home QSG_RENDER_TIMING=1 "$program" --fps 2>"$work/log" >/dev/null &
 app=$!
 
 ticks=$(getconf CLK_TCK)
@@ -82,7 +83,20 @@ measure() {
     local cpu
     cpu=$(awk -v a="$ticks0" -v b="$ticks1" -v s="$t0" -v e="$t1" -v hz="$ticks" \
         'BEGIN { printf "%.0f", 100 * (b - a) / hz / (e - s) }')
-    echo "fps $fps  cpu ${cpu}%  rss $(rss_mb) MB"
+    # The render thread's account of each frame (QSG_RENDER_TIMING): its whole
+    # time and the parts taken by sync, render (the scene graph's draw calls and the
+    # chart's own) and swap (where a software renderer finishes rasterising).
+    local split
+    split=$(tail -n +"$((from + 1))" "$work/log" | awk -F'[ =,m]+' '/Frame rendered/ {
+            for (i = 1; i < NF; i++) {
+                if ($i == "in") t += $(i + 1)
+                if ($i == "sync") y += $(i + 1)
+                if ($i == "render") r += $(i + 1)
+                if ($i == "swap") w += $(i + 1)
+            }
+            n++
+        } END { if (n) printf "frame %.1f ms: sync %.1f render %.1f swap %.1f", t / n, y / n, r / n, w / n }')
+    echo "fps $fps  cpu ${cpu}%  rss $(rss_mb) MB  $split"
 }
 
 # The window is up once the frame log runs.
