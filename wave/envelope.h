@@ -38,8 +38,7 @@ private:
 // Calls visit(i, j) for each pixel column the `count`-sample window (whose first
 // sample has x = firstX, the next firstX + 1, ...) crosses, with the column's samples
 // [i, j) in window order.
-template<typename Visit>
-inline void forEachColumn(int count, int firstX, const PixelGrid &grid, Visit visit)
+template <typename Visit> inline void forEachColumn(int count, int firstX, const PixelGrid &grid, Visit visit)
 {
     // Samples per column, to guess where a column ends instead of testing every sample.
     const float perColumn = 1.0f / std::max(grid.xratio * grid.halfWidth, 1e-30f);

@@ -61,22 +61,16 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
     // Past two samples a pixel column a curve on the time axis is drawn from each
     // column's envelope: exact for a thin line strip, within a pixel's fringe for a
     // thick one. Points and 2-D curves need every sample.
-    const PixelGrid grid{program.left_x,
-                         program.xratio(),
-                         frame.viewport_width * 0.5f,
-                         program.top_value,
-                         program.yratio(),
-                         scale,
-                         offset,
-                         frame.viewport_height * 0.5f};
+    const PixelGrid grid{
+        program.left_x, program.xratio(), frame.viewport_width * 0.5f, program.top_value, program.yratio(),
+        scale,          offset,           frame.viewport_height * 0.5f};
     const bool thick = program.use_instance > 0.5f;
-    const bool reduce = s.column_envelope && s.fake_continuous && !xs &&
-                        float(n) > 2.0f * program.hspan * grid.halfWidth;
+    const bool reduce =
+        s.column_envelope && s.fake_continuous && !xs && float(n) > 2.0f * program.hspan * grid.halfWidth;
     int m = n;
     if (reduce) {
-        m = (thick ? reduceToExtremes : reduceToColumns)(ring, size, start_slot, n, begin, grid,
-                                                         frame.envelope_values.data(),
-                                                         frame.envelope_xs.data());
+        m = (thick ? reduceToExtremes : reduceToColumns)(
+            ring, size, start_slot, n, begin, grid, frame.envelope_values.data(), frame.envelope_xs.data());
     }
 
     RawRange raw;
