@@ -320,6 +320,15 @@ Item {
             compare(bar.right_index, 999)
         }
 
+        function test_pointer_over_the_plot_shows_the_marker_overlay() {
+            ensure_channels(1)
+            mouseMove(chart.rbw, chart.plot_width / 2, chart.rbw.height / 2)
+            tryCompare(chart.mp, "visible", true)
+            verify(chart.mp.mouse_index >= 0)
+            mouseMove(chart.axis_x_wave, chart.plot_width / 2, chart.axis_x_wave.height / 2)
+            tryCompare(chart.mp, "visible", false)
+        }
+
         function test_double_click_on_the_time_axis_adds_a_cursor_element() {
             verify(bar.set_window(100, 600))
             var axis = chart.axis_x_wave
