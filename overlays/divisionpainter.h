@@ -1,13 +1,19 @@
 #pragma once
 
+#include "linework.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 // What the grid and the ruler share: lines over the item divided into vcount columns
 // and hcount rows, less the value-axis strip on the right. Count, ratio, width and
 // colour changes repaint at once; offset and margin changes show at the next repaint,
 // which the chart asks for itself.
-class DivisionPainter : public QQuickPaintedItem
+//
+// The lines are scene-graph geometry, not a painted picture of the item's size: a
+// software renderer then fills only the pixels they cover each frame, not a blend of
+// the whole plot.
+class DivisionPainter : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(double line_width READ line_width WRITE set_line_width NOTIFY line_width_changed)
@@ -21,6 +27,9 @@ class DivisionPainter : public QQuickPaintedItem
         double left_top_margin READ left_top_margin WRITE set_left_top_margin NOTIFY left_top_margin_changed)
 
 public:
+    // The lines to draw at the item's present size, grouped by pen.
+    virtual QVector<PenLines> penLines() const = 0;
+
     double line_width() const { return line_width_; }
     void set_line_width(double value);
     QColor color() const { return color_; }
@@ -50,6 +59,8 @@ signals:
 
 protected:
     DivisionPainter(QQuickItem *parent, double leftTopMargin);
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     double line_width_ = 1.0;

@@ -1,12 +1,8 @@
 #include "gridpainter.h"
 
-#include "linework.h"
-
-#include <QPainter>
-
 GridPainter::GridPainter(QQuickItem *parent) : DivisionPainter(parent, 2.0) {}
 
-void GridPainter::paint(QPainter *painter)
+QVector<PenLines> GridPainter::penLines() const
 {
     GridShape shape;
     shape.width = width();
@@ -17,8 +13,5 @@ void GridPainter::paint(QPainter *painter)
     shape.margin = left_top_margin();
     shape.hcount = hcount();
     shape.vcount = vcount();
-    painter->setBrush(Qt::NoBrush);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(linePen(color(), line_width(), Qt::DashLine));
-    painter->drawLines(gridLines(shape));
+    return {PenLines{color(), line_width(), Qt::DashLine, gridLines(shape)}};
 }

@@ -11,5 +11,5 @@ class GridPainter : public DivisionPainter
 public:
     explicit GridPainter(QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
+    QVector<PenLines> penLines() const override;
 };

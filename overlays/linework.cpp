@@ -1,11 +1,47 @@
 #include "linework.h"
 
+#include <algorithm>
+
 #include <QBrush>
 
 QPen linePen(const QColor &color, double width, Qt::PenStyle style)
 {
     return QPen(QBrush(color.isValid() ? color : QColor(Qt::black)), width, style, Qt::SquareCap,
                 Qt::RoundJoin);
+}
+
+QVector<QLineF> strokePieces(const QLineF &line, double width, Qt::PenStyle style)
+{
+    const double length = line.length();
+    if (style == Qt::NoPen || !(length > 0.0) || !(width > 0.0))
+        return {};
+    if (style != Qt::DashLine && style != Qt::DotLine)
+        return {line};
+    const double on = (style == Qt::DashLine ? 4.0 : 1.0) * width;
+    const double period = on + 2.0 * width;
+    QVector<QLineF> pieces;
+    pieces.reserve(int(length / period) + 1);
+    for (double from = 0.0; from < length; from += period)
+        pieces.append(
+            QLineF(line.pointAt(from / length), line.pointAt(std::min(from + on, length) / length)));
+    return pieces;
+}
+
+QVector<QPointF> strokeTriangles(const PenLines &pen)
+{
+    QVector<QPointF> corners;
+    for (const QLineF &line : pen.lines) {
+        for (const QLineF &piece : strokePieces(line, pen.width, pen.style)) {
+            const QPointF along = (piece.p2() - piece.p1()) / piece.length();
+            const QPointF across = QPointF(-along.y(), along.x()) * (pen.width / 2.0);
+            const QPointF a = piece.p1() + across;
+            const QPointF b = piece.p1() - across;
+            const QPointF c = piece.p2() + across;
+            const QPointF d = piece.p2() - across;
+            corners << a << b << c << c << b << d;
+        }
+    }
+    return corners;
 }
 
 QVector<QLineF> gridLines(const GridShape &shape)

@@ -13,6 +13,23 @@
 // unset), square caps, round joins.
 QPen linePen(const QColor &color, double width, Qt::PenStyle style);
 
+// Lines drawn with one pen: a colour, a width and a solid, dashed or dotted style.
+struct PenLines
+{
+    QColor color;
+    double width = 1.0;
+    Qt::PenStyle style = Qt::SolidLine;
+    QVector<QLineF> lines;
+};
+
+// The pieces of `line` that a pen of `width` and `style` inks: the whole line when
+// solid, else dashes of 4 widths or dots of 1 with gaps of 2 widths from its start.
+QVector<QLineF> strokePieces(const QLineF &line, double width, Qt::PenStyle style);
+
+// Two triangles (six corners) for each piece of each line, `width` thick across it:
+// the stroke as the scene graph draws it.
+QVector<QPointF> strokeTriangles(const PenLines &pen);
+
 struct GridShape
 {
     double width = 0.0;

@@ -1,12 +1,8 @@
 #include "rulerpainter.h"
 
-#include "linework.h"
-
-#include <QPainter>
-
 RulerPainter::RulerPainter(QQuickItem *parent) : DivisionPainter(parent, 0.0) {}
 
-void RulerPainter::paint(QPainter *painter)
+QVector<PenLines> RulerPainter::penLines() const
 {
     RulerShape shape;
     shape.width = width();
@@ -19,12 +15,8 @@ void RulerPainter::paint(QPainter *painter)
     shape.hcount = hcount();
     shape.vcount = vcount();
     const RulerLines lines = rulerLines(shape);
-    painter->setBrush(Qt::NoBrush);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(linePen(color(), line_width(), Qt::DotLine));
-    painter->drawLines(lines.dotted);
-    painter->setPen(linePen(center_color_, 2.0 * line_width(), Qt::SolidLine));
-    painter->drawLines(lines.quarters);
+    return {PenLines{color(), line_width(), Qt::DotLine, lines.dotted},
+            PenLines{center_color_, 2.0 * line_width(), Qt::SolidLine, lines.quarters}};
 }
 
 void RulerPainter::set_center_color(const QColor &value)

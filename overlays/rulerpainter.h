@@ -14,7 +14,7 @@ class RulerPainter : public DivisionPainter
 public:
     explicit RulerPainter(QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
+    QVector<PenLines> penLines() const override;
 
     QColor center_color() const { return center_color_; }
     void set_center_color(const QColor &value);

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QtTest>
 
 namespace {
@@ -204,22 +205,46 @@ private slots:
         }
     }
 
-    void gridPaints()
+    void gridPens()
     {
         GridPainter grid;
         grid.setSize(QSizeF(402, 202));
         grid.set_line_width(1.5);
-        RecordingDevice device(402, 202);
-        record(grid, device);
-        QCOMPARE(device.lines().size(), 22);
-        const QPen pen = device.lines().first().pen;
-        QCOMPARE(pen.style(), Qt::DashLine);
-        QCOMPARE(pen.widthF(), 1.5);
-        QCOMPARE(pen.capStyle(), Qt::SquareCap);
-        QCOMPARE(pen.joinStyle(), Qt::RoundJoin);
-        // No colour set yet: black.
-        QCOMPARE(pen.color(), QColor(Qt::black));
-        QCOMPARE(device.lines().at(10).line, QLineF(402, 0, 402, 200));
+        const QVector<PenLines> pens = grid.penLines();
+        QCOMPARE(pens.size(), 1);
+        QCOMPARE(pens.first().lines.size(), 22);
+        QCOMPARE(pens.first().style, Qt::DashLine);
+        QCOMPARE(pens.first().width, 1.5);
+        QCOMPARE(pens.first().lines.at(10), QLineF(402, 0, 402, 200));
+    }
+
+    void strokePieces_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QLineF>("line");
+        QTest::addColumn<QVector<QLineF>>("pieces");
+        const QLineF across(0, 5, 20, 5);
+        QTest::newRow("solid: the whole line")
+            << int(Qt::SolidLine) << 1.0 << across << QVector<QLineF>{across};
+        QTest::newRow("dashes of 4, gaps of 2, the last cut at the end")
+            << int(Qt::DashLine) << 1.0 << across
+            << QVector<QLineF>{{0, 5, 4, 5}, {6, 5, 10, 5}, {12, 5, 16, 5}, {18, 5, 20, 5}};
+        QTest::newRow("dots scale with the width")
+            << int(Qt::DotLine) << 2.0 << QLineF(3, 0, 3, 14)
+            << QVector<QLineF>{{3, 0, 3, 2}, {3, 6, 3, 8}, {3, 12, 3, 14}};
+        QTest::newRow("a point draws nothing")
+            << int(Qt::DashLine) << 1.0 << QLineF(4, 4, 4, 4) << QVector<QLineF>{};
+        QTest::newRow("no width draws nothing") << int(Qt::SolidLine) << 0.0 << across << QVector<QLineF>{};
+    }
+
+    void strokePieces()
+    {
+        QFETCH(int, style);
+        QFETCH(double, width);
+        QFETCH(QLineF, line);
+        QFETCH(QVector<QLineF>, pieces);
+        QCOMPARE(::strokePieces(line, width, Qt::PenStyle(style)), pieces);
     }
 
     void axisPaintsWithThreePens()
@@ -242,7 +267,7 @@ private slots:
         QCOMPARE(device.lines().last().pen.style(), Qt::SolidLine);
     }
 
-    void rulerPaintsDottedThenSolid()
+    void rulerPensDottedThenSolid()
     {
         RulerPainter ruler;
         ruler.setSize(QSizeF(400, 200));
@@ -250,15 +275,15 @@ private slots:
         ruler.set_hcount(2);
         ruler.set_color(Qt::gray);
         ruler.set_center_color(Qt::red);
-        RecordingDevice device(400, 200);
-        record(ruler, device);
-        const QVector<DrawnLine> &lines = device.lines();
-        QCOMPARE(lines.size(), (19 * 3 + 3) + (1 * 3 + 3) + 6);
-        QCOMPARE(lines.first().pen.style(), Qt::DotLine);
-        QCOMPARE(lines.first().pen.color(), QColor(Qt::gray));
-        QCOMPARE(lines.last().pen.style(), Qt::SolidLine);
-        QCOMPARE(lines.last().pen.color(), QColor(Qt::red));
-        QCOMPARE(lines.last().pen.widthF(), 2.0);
+        const QVector<PenLines> pens = ruler.penLines();
+        QCOMPARE(pens.size(), 2);
+        QCOMPARE(pens.at(0).lines.size(), (19 * 3 + 3) + (1 * 3 + 3));
+        QCOMPARE(pens.at(0).style, Qt::DotLine);
+        QCOMPARE(pens.at(0).color, QColor(Qt::gray));
+        QCOMPARE(pens.at(1).lines.size(), 6);
+        QCOMPARE(pens.at(1).style, Qt::SolidLine);
+        QCOMPARE(pens.at(1).color, QColor(Qt::red));
+        QCOMPARE(pens.at(1).width, 2.0);
     }
 
     void dottedLine_data()
@@ -288,23 +313,34 @@ private slots:
         QCOMPARE(int(device.lines().first().pen.style()), style);
     }
 
-    void gridShowsInAnImage()
+    // The grid drawn by the scene graph in a real window: dashes on its lines, nothing
+    // between them, and a new size draws the lines anew.
+    void gridShowsInAWindow()
     {
-        GridPainter grid;
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(102, 52);
+        GridPainter grid(window.contentItem());
         grid.setSize(QSizeF(102, 52));
         grid.set_vcount(2);
         grid.set_hcount(1);
         grid.set_color(Qt::red);
         grid.set_left_top_margin(0);
-        QImage image(102, 52, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            grid.paint(&painter);
-        }
-        // The middle vertical line is at x 50; x 25 lies between lines.
-        QVERIFY(qRed(image.pixel(50, 1)) > 100);
-        QCOMPARE(qAlpha(image.pixel(25, 20)), 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A one-pixel line on a pixel edge lands on one side of it.
+        auto redAt = [](const QImage &image, int x, int y) {
+            return qRed(image.pixel(x - 1, y)) > 100 || qRed(image.pixel(x, y)) > 100;
+        };
+        QImage image;
+        QTRY_VERIFY((image = window.grabWindow(), redAt(image, 50, 1)));
+        // The middle vertical line is at x 50: dashes of 4 pixels, gaps of 2.
+        QVERIFY(redAt(image, 50, 3));
+        QVERIFY(!redAt(image, 50, 5));
+        QVERIFY(redAt(image, 50, 7));
+        QCOMPARE(image.pixel(25, 20), qRgb(0, 0, 0));
+        grid.setSize(QSizeF(62, 52));
+        QTRY_VERIFY((image = window.grabWindow(), redAt(image, 30, 1) && !redAt(image, 50, 1)));
     }
 
     void propertiesNotify()
