@@ -11,8 +11,8 @@
 #
 # Run it after any release build; BUILD=dir picks another build, WAIT=seconds the
 # time given to settle after the first frame (default 8), TOP=n how many mappings
-# are listed (default 25). Extra environment for the program goes through as usual,
-# QSG_RENDER_LOOP=threaded for instance.
+# are listed (default 25). Extra environment for the program goes through as usual:
+# QSG_RENDER_LOOP=basic, say, to see what a render thread of its own costs.
 set -euo pipefail
 
 runs=${1:-3}
@@ -86,7 +86,7 @@ for run in $(seq "$runs"); do
     app=$!
     # The window is up once the frame log runs.
     for _ in $(seq 300); do
-        grep -q '^fps ' "$work/log" && break
+        grep -qs '^fps ' "$work/log" && break
         sleep 0.1
     done
     up=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
