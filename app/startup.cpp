@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QTimer>
 
 Startup::Startup(QApplication *app) : app_(app) {}
@@ -31,6 +32,10 @@ bool Startup::start(const QString &run_path)
     MyApplication::RUN_PATH_ = run_path;
     DataEngineLoader::setRunPath(run_path);
     DataHub::setGl3Probe(&support_gl_version3);
+    // Glyphs from the system's rasteriser: crisp at the small sizes of a bench tool's
+    // panels, and under a software renderer cheaper to draw each frame and lighter to
+    // hold than distance fields, whose cache for CJK faces runs to megabytes.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
     registerQmlTypes();
 

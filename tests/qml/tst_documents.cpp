@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
@@ -43,6 +44,8 @@ public slots:
         MyApplication::RUN_PATH_ = QString::fromLocal8Bit(qgetenv("PEXO_RUN_DIR"));
         DataEngineLoader::setRunPath(MyApplication::RUN_PATH_);
         DataHub::setGl3Probe(&support_gl_version3);
+        // As the program draws its text.
+        QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
         registerQmlTypes();
         datahub_ = std::make_unique<DataHub>();
         translator_ = std::make_unique<DynTranslator>();
