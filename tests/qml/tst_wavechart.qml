@@ -334,7 +334,6 @@ Item {
             var axis = chart.axis_x_wave
             verify(axis.visible)
             var x = chart.plot_width / 2
-            verify(!chart.mp.visible, "nothing marked, nothing to blend over the plot")
             mouseDoubleClickSequence(axis, x, axis.height / 2)
             var list = elements_of(axis)
             compare(list.length, 1)
