@@ -5,6 +5,7 @@
 #include "datahub.h"
 #include "dyntranslator.h"
 #include "glprobe.h"
+#include "idletrim.h"
 #include "imageprovider.h"
 #include "myapplication.h"
 #include "qmltypes.h"
@@ -21,6 +22,7 @@ Startup::~Startup()
 {
     // The documents hold the context objects, so they go first; the language is saved
     // last, once nothing can switch it any more.
+    idle_trim_.reset();
     engine_.reset();
     if (translator_)
         translator_->saveLanguage();
@@ -75,5 +77,6 @@ bool Startup::start(const QString &run_path)
         qCritical("the main document could not be loaded");
         return false;
     }
+    idle_trim_ = std::make_unique<IdleTrim>();
     return true;
 }
