@@ -16,6 +16,10 @@
 #include <QQmlContext>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 Startup::Startup(QApplication *app) : app_(app) {}
 
 Startup::~Startup()
@@ -30,6 +34,14 @@ Startup::~Startup()
 
 bool Startup::start(const QString &run_path)
 {
+#if defined(__GLIBC__)
+    // glibc raises its threshold for serving allocations by mmap each time it frees
+    // one, up to 32 MiB, so after a flood's first large buffers (the console's waiting
+    // bytes, the documents' text) the later ones land in the arenas, where the pieces
+    // around them keep their pages resident after the flood. A fixed threshold keeps
+    // buffers of a megabyte and more in mappings of their own, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
     MyApplication::RUN_PATH_ = run_path;
     DataEngineLoader::setRunPath(run_path);
     DataHub::setGl3Probe(&support_gl_version3);

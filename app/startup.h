@@ -18,6 +18,9 @@ class QQmlApplicationEngine;
 class Startup
 {
 public:
+    // Allocations of at least this many bytes get mappings of their own.
+    static constexpr int kMmapThreshold = 1024 * 1024;
+
     explicit Startup(QApplication *app);
     ~Startup();
 
