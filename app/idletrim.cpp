@@ -1,7 +1,10 @@
 #include "idletrim.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+
+#include <sys/mman.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -15,6 +18,9 @@ IdleTrim::IdleTrim(std::function<void()> trim, int periodMs, QObject *parent)
 #if defined(__GLIBC__)
             malloc_trim(0);
 #endif
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            if (maps.open(QIODevice::ReadOnly))
+                dropFontPages(maps.readAll());
         };
     }
     connect(&timer_, &QTimer::timeout, this, &IdleTrim::check);
@@ -47,4 +53,32 @@ void IdleTrim::check()
         trim_();
     }
     watchWindows();
+}
+
+qint64 IdleTrim::dropFontPages(const QByteArray &maps)
+{
+    qint64 advised = 0;
+    for (const QByteArray &line : maps.split('\n')) {
+        // start-end perms offset dev inode path
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6)
+            continue;
+        const QByteArray path = fields.at(5).toLower();
+        if (!(path.endsWith(".ttf") || path.endsWith(".otf") || path.endsWith(".ttc") ||
+              path.endsWith(".otc")))
+            continue;
+        // Only private, unwritable mappings hold nothing but the file's own bytes.
+        if (fields.at(1) != "r--p")
+            continue;
+        const QList<QByteArray> range = fields.at(0).split('-');
+        bool okStart = false;
+        bool okEnd = false;
+        const quintptr start = range.value(0).toULongLong(&okStart, 16);
+        const quintptr end = range.value(1).toULongLong(&okEnd, 16);
+        if (!okStart || !okEnd || end <= start)
+            continue;
+        if (madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED) == 0)
+            advised += qint64(end - start);
+    }
+    return advised;
 }

@@ -16,14 +16,24 @@ class QQuickWindow;
 // reuse, so the start-up's passing allocations (the document compiler, the software
 // renderer's shader compiler) and a closed link's buffers would otherwise stay
 // resident for as long as the program sits idle.
+//
+// Text of random bytes also reads glyphs from every fallback font, and the pages of
+// those (memory-mapped, tens of megabytes for the CJK ones) stay counted as the
+// program's own after the flood. Unchanged pages of a read-only file mapping can be
+// dropped: the next glyph that needs one reads it back from the page cache.
 class IdleTrim : public QObject
 {
     Q_OBJECT
 
 public:
     // `trim` runs once each time the Qt Quick windows go from drawing to `periodMs`
-    // without a frame; by default it releases the C library's free heap.
+    // without a frame; by default it releases the C library's free heap and the
+    // resident pages of mapped font files.
     explicit IdleTrim(std::function<void()> trim = {}, int periodMs = 2000, QObject *parent = nullptr);
+
+    // Drops this process's resident pages of read-only mappings of font files, given
+    // the text of /proc/self/maps; returns the bytes of the mappings advised.
+    static qint64 dropFontPages(const QByteArray &maps);
 
 private:
     // Windows appear after start-up (the main window once its document loads).

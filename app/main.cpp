@@ -1,6 +1,5 @@
 #include "commandline.h"
 #include "framerate.h"
-#include "idletrim.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -30,7 +29,6 @@ int main(int argc, char *argv[])
     Startup startup(&app);
     if (!startup.start(QCoreApplication::applicationDirPath()))
         return 1;
-    IdleTrim idleTrim;
     std::unique_ptr<FrameRateLog> frameRate;
     if (CommandLine::logsFrameRate(argc, argv))
         frameRate = std::make_unique<FrameRateLog>();

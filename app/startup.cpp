@@ -5,6 +5,7 @@
 #include "datahub.h"
 #include "dyntranslator.h"
 #include "glprobe.h"
+#include "idletrim.h"
 #include "imageprovider.h"
 #include "myapplication.h"
 #include "qmltypes.h"
@@ -16,12 +17,17 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 Startup::Startup(QApplication *app) : app_(app) {}
 
 Startup::~Startup()
 {
     // The documents hold the context objects, so they go first; the language is saved
     // last, once nothing can switch it any more.
+    idle_trim_.reset();
     engine_.reset();
     if (translator_)
         translator_->saveLanguage();
@@ -29,6 +35,14 @@ Startup::~Startup()
 
 bool Startup::start(const QString &run_path)
 {
+#if defined(__GLIBC__)
+    // glibc raises its threshold for serving allocations by mmap each time it frees
+    // one, up to 32 MiB, so after a flood's first large buffers (the console's waiting
+    // bytes, the documents' text) the later ones land in the arenas, where the pieces
+    // around them keep their pages resident after the flood. A fixed threshold keeps
+    // buffers of a megabyte and more in mappings of their own, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
     MyApplication::RUN_PATH_ = run_path;
     DataEngineLoader::setRunPath(run_path);
     DataHub::setGl3Probe(&support_gl_version3);
@@ -80,5 +94,6 @@ bool Startup::start(const QString &run_path)
         qCritical("the main document could not be loaded");
         return false;
     }
+    idle_trim_ = std::make_unique<IdleTrim>();
     return true;
 }

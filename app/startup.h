@@ -6,6 +6,7 @@
 
 class DataHub;
 class DynTranslator;
+class IdleTrim;
 class MyApplication;
 class QApplication;
 class QQmlApplicationEngine;
@@ -13,10 +14,13 @@ class QQmlApplicationEngine;
 // One run of the program inside an existing QApplication: the context objects, the
 // splash, the language hand-over and the main document, then the shutdown in reverse.
 // main() and the end-to-end tests both go through it, so a test starts, drives and
-// closes the real window.
+// closes the real window, with the same idle trimming of memory as the program.
 class Startup
 {
 public:
+    // Allocations of at least this many bytes get mappings of their own.
+    static constexpr int kMmapThreshold = 1024 * 1024;
+
     explicit Startup(QApplication *app);
     ~Startup();
 
@@ -38,4 +42,5 @@ private:
     std::unique_ptr<DynTranslator> translator_;
     std::unique_ptr<MyApplication> myapp_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<IdleTrim> idle_trim_;
 };

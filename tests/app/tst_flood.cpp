@@ -17,9 +17,11 @@ class tst_Flood : public QObject
 
     static constexpr double kMiB = 1024.0 * 1024.0;
     // Generous bounds for a shared, loaded test machine; the aims (100 MB, 20 %) are
-    // the soak's.
-    static constexpr double kPeakGrowthMiB = 200;
-    static constexpr double kAfterGrowth = 0.6;
+    // the soak's, which measures 50-100 MB and 20-25 %. Before the idle trim handed
+    // back the fonts' pages and the flood's large buffers, 10 s after a flood was
+    // 35-45 % over the baseline.
+    static constexpr double kPeakGrowthMiB = 160;
+    static constexpr double kAfterGrowth = 0.35;
     static constexpr double kClickMs = 250;
 
 private slots:
@@ -29,7 +31,8 @@ private slots:
         qApp->setQuitOnLastWindowClosed(false);
         QVERIFY(rig_.start(QString::fromLocal8Bit(qgetenv("PEXO_RUN_DIR"))));
         QVERIFY(rig_.setHexView(false));
-        QTest::qWait(2000);
+        // The baseline is the idle program, after the trim that follows start-up.
+        QTest::qWait(5000);
         baseline_ = FloodRig::rssBytes();
     }
 
