@@ -211,11 +211,12 @@ void TextBuffer::clear()
 {
     Guard lock(mutex_);
     updated_ = true;
-    waiting_.clear();
+    std::vector<Received>().swap(waiting_);
+    waiting_head_ = 0;
     waiting_size_ = 0;
     waiting_from_ = 0;
     waiting_bytes_ = QByteArray();
-    pending_.clear();
+    waiting_dropped_ = true;
     for (QString &page : text_pages_)
         page = QString();
     for (QString &page : hex_pages_)

@@ -14,9 +14,9 @@
 #include "handovermutex.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Everything the console shows: received, sent and error records, each optionally
 // behind a coloured time stamp, kept in two rings of pages (decoded text and
@@ -175,10 +175,18 @@ private:
     // may wait; older records are dropped, as they would have scrolled out.
     static constexpr qint64 kMinWaiting = 64 * 1024;
     static constexpr qint64 kMaxWaiting = 8 * 1024 * 1024;
-    std::deque<Received> waiting_;
+    static constexpr size_t kMinWaitingRecords = 4096;
+    // Records from waiting_head_ on wait; the ones before it were dropped, and are
+    // erased in bulk, so that a flood appending one and dropping one per frame
+    // allocates nothing.
+    std::vector<Received> waiting_;
+    size_t waiting_head_ = 0;
     QByteArray waiting_bytes_;
     int waiting_from_ = 0;
     qint64 waiting_size_ = 0;
+    // Records were dropped since the last decode: whatever character the decoder
+    // holds the start of will never be completed.
+    bool waiting_dropped_ = false;
     QTextCodec *codec_ = nullptr;
     // Kept across chunks: codecs that hold a split character inside their own
     // converter (the ICU-backed ones such as GBK) need the same state next time.

@@ -168,20 +168,24 @@ void TextBuffer::AppendText(const QByteArray &data, const QDateTime &time, bool 
     Guard lock(mutex_, std::adopt_lock);
     const qint64 limit = qBound<qint64>(kMinWaiting, qint64(text_pages_.size()) * max_size_, kMaxWaiting);
     bool dropped = false;
-    while (!waiting_.empty() && waiting_size_ + record.size > limit) {
-        waiting_from_ += waiting_.front().size;
-        waiting_size_ -= waiting_.front().size;
-        waiting_.pop_front();
+    while (waiting_head_ < waiting_.size() && waiting_size_ + record.size > limit) {
+        waiting_from_ += waiting_[waiting_head_].size;
+        waiting_size_ -= waiting_[waiting_head_].size;
+        ++waiting_head_;
         dropped = true;
     }
-    if (dropped) {
-        // The dropped bytes lie between a split character and its end.
-        pending_.clear();
-        resetConverter();
-    }
+    // The dropped bytes lie between a split character and its end. The decoder is
+    // reset when the survivors are decoded, not here: under a flood this runs for
+    // every record, and a fresh converter state is an allocation.
+    if (dropped)
+        waiting_dropped_ = true;
     if (waiting_from_ > kMinWaiting && waiting_from_ > waiting_bytes_.size() / 2) {
         waiting_bytes_.remove(0, waiting_from_);
         waiting_from_ = 0;
+    }
+    if (waiting_head_ > kMinWaitingRecords && waiting_head_ > waiting_.size() / 2) {
+        waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(waiting_head_));
+        waiting_head_ = 0;
     }
     waiting_bytes_.append(data);
     waiting_.push_back(record);
@@ -191,15 +195,24 @@ void TextBuffer::AppendText(const QByteArray &data, const QDateTime &time, bool 
 
 void TextBuffer::decodeWaiting()
 {
-    const char *bytes = waiting_bytes_.constData() + waiting_from_;
-    for (const Received &record : waiting_) {
-        appendReceived(bytes, record);
-        bytes += record.size;
+    if (waiting_dropped_) {
+        waiting_dropped_ = false;
+        pending_.clear();
+        resetConverter();
     }
-    waiting_.clear();
+    const char *bytes = waiting_bytes_.constData() + waiting_from_;
+    for (size_t i = waiting_head_; i < waiting_.size(); ++i) {
+        appendReceived(bytes, waiting_[i]);
+        bytes += waiting_[i].size;
+    }
+    waiting_head_ = 0;
     waiting_size_ = 0;
     waiting_from_ = 0;
-    // What a flood left behind is given back; a trickle keeps its small buffer.
+    // What a flood left behind is given back; a trickle keeps its small buffers.
+    if (waiting_.capacity() > 2 * kMinWaitingRecords)
+        std::vector<Received>().swap(waiting_);
+    else
+        waiting_.clear();
     if (waiting_bytes_.capacity() > 2 * kMinWaiting)
         waiting_bytes_ = QByteArray();
     else

@@ -366,6 +366,21 @@ private slots:
         QCOMPARE(lines.last(), 19999);
     }
 
+    // The start of a character read with the console, its end dropped by a flood
+    // nobody read: the next bytes kept must not be taken for that end.
+    void floodDropsTheEndOfASplitCharacter()
+    {
+        buffer_->set_max_size(1000);
+        buffer_->AppendText("\xe4\xbd", kArrival, false);
+        shown();
+        buffer_->AppendText("\xa0", kArrival, false);
+        for (int i = 0; i < 20000; ++i)
+            buffer_->AppendText("L" + QByteArray::number(i) + '\n', kArrival, false);
+        const QString text = shown();
+        QVERIFY(text.endsWith("L19999\n"));
+        QVERIFY2(!text.contains("[?:") && !text.contains(QChar(0x4F60)), qPrintable(text.left(80)));
+    }
+
     void receivedTextKeepsTheEncodingItCameIn()
     {
         buffer_->set_encoder("GBK");
