@@ -97,6 +97,10 @@ Rectangle {
     }
 
     color: Theme.field
+    // The console draws into a texture of its own: text coming and going then changes
+    // only that texture in the window's scene, and the window's renderer no longer
+    // sorts all its nodes again each time the console takes new text.
+    layer.enabled: true
 
     Flickable {
         id: flick
