@@ -72,9 +72,8 @@ QString escapeBefore(const QString &text, int cut)
 } // namespace
 
 TextBuffer::TextBuffer(QObject *parent)
-    : QObject(parent), text_pages_(20), hex_pages_(20), encoder_(QStringLiteral("UTF-8")),
-      ansi_time_(QStringLiteral("1;43")), ansi_rx_(QStringLiteral("0")), ansi_tx_(QStringLiteral("0")),
-      ansi_err_(QStringLiteral("0"))
+    : QObject(parent), pages_(20), encoder_(QStringLiteral("UTF-8")), ansi_time_(QStringLiteral("1;43")),
+      ansi_rx_(QStringLiteral("0")), ansi_tx_(QStringLiteral("0")), ansi_err_(QStringLiteral("0"))
 {
     codec_ = HexText::codecOrUtf8(encoder_);
     resetConverter();
@@ -96,23 +95,11 @@ void TextBuffer::rebuildOpeners()
     err_opener_ = opener(ansi_err_);
 }
 
-const QVector<QString> &TextBuffer::shownRing() const
-{
-    return if_show_hex_ ? hex_pages_ : text_pages_;
-}
-
-int TextBuffer::shownIndex() const
-{
-    return if_show_hex_ ? hex_index_ : text_index_;
-}
-
 void TextBuffer::appendNewestPages(QString &out) const
 {
-    const QVector<QString> &ring = shownRing();
-    const int current = shownIndex();
-    const int previous = (current + ring.size() - 1) % ring.size();
-    appendCopy(out, ring.at(previous));
-    appendCopy(out, ring.at(current));
+    const int previous = (page_index_ + pages_.size() - 1) % pages_.size();
+    appendCopy(out, pages_.at(previous));
+    appendCopy(out, pages_.at(page_index_));
 }
 
 QString TextBuffer::text()
@@ -150,15 +137,14 @@ bool TextBuffer::all_text()
     {
         Guard lock(mutex_);
         decodeWaiting();
-        const QVector<QString> &ring = shownRing();
-        const int count = ring.size();
+        const int count = pages_.size();
         if (pages_shown_ >= count - 1)
             return false;
         updated_ = false;
         ++pages_shown_;
-        const int index = ((shownIndex() - pages_shown_) % count + count) % count;
+        const int index = ((page_index_ - pages_shown_) % count + count) % count;
         appendCopy(older, rx_opener_);
-        appendCopy(older, ring.at(index));
+        appendCopy(older, pages_.at(index));
         // The document holds the newest pages trimmed to max_size; the first older
         // page rebuilds it from three whole pages so nothing is missing in between.
         if (pages_shown_ == 2) {
@@ -211,22 +197,35 @@ void TextBuffer::clear()
 {
     Guard lock(mutex_);
     updated_ = true;
-    waiting_.clear();
-    waiting_size_ = 0;
-    waiting_from_ = 0;
-    waiting_bytes_ = QByteArray();
-    pending_.clear();
-    for (QString &page : text_pages_)
+    std::vector<Record>().swap(records_);
+    records_head_ = 0;
+    decoded_ = 0;
+    records_size_ = 0;
+    records_from_ = 0;
+    decoded_from_ = 0;
+    record_bytes_ = QByteArray();
+    decode_reset_ = true;
+    for (QString &page : pages_)
         page = QString();
-    for (QString &page : hex_pages_)
-        page = QString();
-    text_index_ = 0;
-    hex_index_ = 0;
+    page_index_ = 0;
 }
 
 void TextBuffer::set_if_show_hex(bool value)
 {
-    if_show_hex_ = value;
+    {
+        Guard lock(mutex_);
+        if (if_show_hex_ != value) {
+            if_show_hex_ = value;
+            // The pages held the other view: the kept records are laid out afresh.
+            for (QString &page : pages_)
+                page = QString();
+            page_index_ = 0;
+            decoded_ = records_head_;
+            decoded_from_ = records_from_;
+            decode_reset_ = true;
+            updated_ = true;
+        }
+    }
     emit if_show_hex_changed();
 }
 
@@ -241,11 +240,10 @@ void TextBuffer::set_encoder(const QString &encoder)
     QTextCodec *codec = HexText::codecOrUtf8(encoder);
     {
         Guard lock(mutex_);
-        // Bytes received before the switch are shown in the encoding they came in.
-        decodeWaiting();
+        // Records keep the encoding they came in; the decoder starts afresh where
+        // the encoding changes.
         encoder_ = encoder;
         codec_ = codec;
-        resetConverter();
     }
     emit encoder_changed();
 }
@@ -253,7 +251,7 @@ void TextBuffer::set_encoder(const QString &encoder)
 int TextBuffer::list_size() const
 {
     Guard lock(mutex_);
-    return text_pages_.size();
+    return pages_.size();
 }
 
 void TextBuffer::set_list_size(int size)
@@ -262,17 +260,13 @@ void TextBuffer::set_list_size(int size)
     {
         Guard lock(mutex_);
         decodeWaiting();
-        const int kept = qMin(text_pages_.size(), count);
-        const auto relaid = [count, kept](const QVector<QString> &old, int current) {
-            QVector<QString> ring(count);
-            for (int i = 0; i < kept; ++i)
-                ring[kept - 1 - i] = old.at(((current - i) % old.size() + old.size()) % old.size());
-            return ring;
-        };
-        text_pages_ = relaid(text_pages_, text_index_);
-        hex_pages_ = relaid(hex_pages_, hex_index_);
-        text_index_ = kept - 1;
-        hex_index_ = kept - 1;
+        const int kept = qMin(pages_.size(), count);
+        QVector<QString> ring(count);
+        for (int i = 0; i < kept; ++i)
+            ring[kept - 1 - i] =
+                pages_.at(((page_index_ - i) % pages_.size() + pages_.size()) % pages_.size());
+        pages_ = ring;
+        page_index_ = kept - 1;
         pages_shown_ = qMin(pages_shown_, count - 1);
     }
     emit list_size_changed();
@@ -305,6 +299,8 @@ void TextBuffer::setColourSetting(Colour which, const QString &value)
 {
     {
         Guard lock(mutex_);
+        // What came before the change is in the pages, to be recoloured there.
+        decodeWaiting();
         QString *const settings[] = {&ansi_time_, &ansi_rx_, &ansi_tx_, &ansi_err_};
         const QString before = opener(*settings[int(which)]);
         *settings[int(which)] = value;
@@ -318,9 +314,7 @@ void TextBuffer::setColourSetting(Colour which, const QString &value)
                 shared = true;
         }
         if (!shared && before != after) {
-            for (QString &page : text_pages_)
-                page.replace(before, after);
-            for (QString &page : hex_pages_)
+            for (QString &page : pages_)
                 page.replace(before, after);
             updated_ = true;
         }

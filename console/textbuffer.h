@@ -14,13 +14,14 @@
 #include "handovermutex.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-// Everything the console shows: received, sent and error records, each optionally
-// behind a coloured time stamp, kept in two rings of pages (decoded text and
-// hexadecimal) with ANSI colour escapes, and rendered into the console's document.
+// Everything the console shows: received, sent and error records, kept as they came
+// and laid out, each optionally behind a coloured time stamp, into a ring of pages
+// for the view shown (decoded text or hexadecimal) with ANSI colour escapes, and
+// rendered into the console's document.
 //
 // Appends are safe from any thread (link I/O, file sender, GUI); reading `text`,
 // all_text() and the document operations belong to the GUI thread. The page lock is
@@ -133,19 +134,34 @@ private:
     void resetConverter();
     void storeMaxSize(qint64 size);
 
-    // A received record waiting to be decoded into the pages.
-    struct Received
+    // A record as it arrived: its bytes wait in record_bytes_, undecoded.
+    enum class Kind : quint8
+    {
+        Received,
+        // A summary line standing for a binary payload, shown as text in both views.
+        Summary,
+        Sent,
+        // A status line about sending, shown as text in both views.
+        Message,
+        Error
+    };
+    struct Record
     {
         int size;
         QTime clock;
+        // The encoding the console was set to when the record came.
+        QTextCodec *codec;
+        Kind kind;
         bool stamped;
-        bool summary;
     };
 
     // The following expect mutex_ to be held.
-    // Decodes every waiting record into the pages, in arrival order.
+    void pushRecord(Kind kind, const char *bytes, int size, const QTime &clock, bool stamped);
+    // Lays every record not yet in the pages into them, in arrival order.
     void decodeWaiting();
-    void appendReceived(const char *bytes, const Received &record);
+    void appendReceived(const char *bytes, const Record &record);
+    void appendSent(const char *bytes, const Record &record);
+    void appendError(const char *bytes, const Record &record);
     void turnPages();
     // "\n" when text appended to page `index` of `ring` would continue a line, else "".
     static QString lineOpening(const QVector<QString> &ring, int index);
@@ -153,32 +169,44 @@ private:
     int completePending(const char *bytes, int size, QString &page);
     QString decodeReceived(const char *bytes, int size);
     void appendNewestPages(QString &out) const;
-    const QVector<QString> &shownRing() const;
-    int shownIndex() const;
 
     QTextDocument *document() const;
     void render(const QString &text, QTextCursor::MoveOperation moveOperation);
 
     using Guard = std::lock_guard<HandOverMutex<std::mutex>>;
     mutable HandOverMutex<std::mutex> mutex_;
-    QVector<QString> text_pages_;
-    QVector<QString> hex_pages_;
-    int text_index_ = 0;
-    int hex_index_ = 0;
+    // The pages of the view shown (text or hexadecimal), the newest at page_index_.
+    // Only the shown view is built; switching lays the kept records out again.
+    QVector<QString> pages_;
+    int page_index_ = 0;
     int pages_shown_ = 1;
     int max_size_ = 5120;
     QByteArray pending_;
-    // Received bytes wait here, undecoded, until the console is read or other text
-    // joins them. Under a flood most of them would scroll out of the pages before
-    // anyone saw them, and decoding each on arrival kept the link's thread (and the
-    // hub lock it holds) busy with text nobody would read. About what the pages hold
-    // may wait; older records are dropped, as they would have scrolled out.
-    static constexpr qint64 kMinWaiting = 64 * 1024;
-    static constexpr qint64 kMaxWaiting = 8 * 1024 * 1024;
-    std::deque<Received> waiting_;
-    QByteArray waiting_bytes_;
-    int waiting_from_ = 0;
-    qint64 waiting_size_ = 0;
+    // Records wait here, undecoded, until the console is read, and stay to lay out the
+    // other view when the user switches. Under a flood most of them would scroll out
+    // of the pages before anyone saw them, and decoding each on arrival kept the
+    // link's thread (and the hub lock it holds) busy with text nobody would read.
+    // About what the pages hold is kept; older records are dropped, as they would
+    // have scrolled out.
+    static constexpr qint64 kMinKept = 64 * 1024;
+    static constexpr qint64 kMaxKept = 8 * 1024 * 1024;
+    static constexpr size_t kMinKeptRecords = 4096;
+    // Records from records_head_ on are kept; the ones before it were dropped, and are
+    // erased in bulk, so that a flood appending one and dropping one per frame
+    // allocates nothing. Those before decoded_ are in the pages.
+    std::vector<Record> records_;
+    size_t records_head_ = 0;
+    size_t decoded_ = 0;
+    QByteArray record_bytes_;
+    // Offsets into record_bytes_ of the records at records_head_ and at decoded_.
+    int records_from_ = 0;
+    int decoded_from_ = 0;
+    qint64 records_size_ = 0;
+    // Records were dropped before they were decoded, or the pages start afresh:
+    // whatever character the decoder holds the start of will never be completed.
+    bool decode_reset_ = false;
+    // The encoding the decoder's state belongs to.
+    QTextCodec *decoding_codec_ = nullptr;
     QTextCodec *codec_ = nullptr;
     // Kept across chunks: codecs that hold a split character inside their own
     // converter (the ICU-backed ones such as GBK) need the same state next time.

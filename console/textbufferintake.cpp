@@ -1,5 +1,6 @@
-// The intake side of the console: records arriving from any thread are stamped,
-// decoded in the console's encoding and laid into the text and hexadecimal pages.
+// The intake side of the console: records arriving from any thread are kept as they
+// came, and laid out, stamped and decoded in their encoding, into the pages of the
+// view shown when the console is read.
 #include "textbuffer.h"
 
 namespace {
@@ -82,14 +83,9 @@ bool endsAtLineStart(const QString &page)
 
 void TextBuffer::turnPages()
 {
-    const int count = text_pages_.size();
-    if (text_pages_.at(text_index_).size() > max_size_) {
-        text_index_ = (text_index_ + 1) % count;
-        emptyPage(text_pages_[text_index_], max_size_);
-    }
-    if (hex_pages_.at(hex_index_).size() > max_size_) {
-        hex_index_ = (hex_index_ + 1) % count;
-        emptyPage(hex_pages_[hex_index_], max_size_);
+    if (pages_.at(page_index_).size() > max_size_) {
+        page_index_ = (page_index_ + 1) % pages_.size();
+        emptyPage(pages_[page_index_], max_size_);
     }
 }
 
@@ -122,7 +118,7 @@ int TextBuffer::completePending(const char *bytes, int size, QString &page)
     for (int k = 0; k < tries; ++k) {
         attempt += bytes[k];
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        const QString text = codec_->toUnicode(attempt.constData(), attempt.size(), &state);
+        const QString text = decoding_codec_->toUnicode(attempt.constData(), attempt.size(), &state);
         if (state.invalidChars == 0 && state.remainingChars == 0) {
             page += text;
             pending_.clear();
@@ -145,7 +141,7 @@ int TextBuffer::completePending(const char *bytes, int size, QString &page)
 
 QString TextBuffer::decodeReceived(const char *bytes, int size)
 {
-    QString text = codec_->toUnicode(bytes, size, state_.get());
+    QString text = decoding_codec_->toUnicode(bytes, size, state_.get());
     // The UTF codecs hand an incomplete trailing character back; it waits in pending_
     // and the converter starts afresh, so the next chunk can complete it.
     const int held = qMin(state_->remainingChars, size);
@@ -161,77 +157,12 @@ void TextBuffer::AppendText(const QByteArray &data, const QDateTime &time, bool 
     if (data.isEmpty() || !if_show_echo_)
         return;
     const bool stamped = if_show_time_;
-    const Received record{data.size(), stamped ? time.time() : QTime(), stamped, is_summary};
+    const QTime clock = stamped ? time.time() : QTime();
 
     // Under a flood this runs pass after pass: the console's reader gets its turn.
     mutex_.lockAfterWaiters();
     Guard lock(mutex_, std::adopt_lock);
-    const qint64 limit = qBound<qint64>(kMinWaiting, qint64(text_pages_.size()) * max_size_, kMaxWaiting);
-    bool dropped = false;
-    while (!waiting_.empty() && waiting_size_ + record.size > limit) {
-        waiting_from_ += waiting_.front().size;
-        waiting_size_ -= waiting_.front().size;
-        waiting_.pop_front();
-        dropped = true;
-    }
-    if (dropped) {
-        // The dropped bytes lie between a split character and its end.
-        pending_.clear();
-        resetConverter();
-    }
-    if (waiting_from_ > kMinWaiting && waiting_from_ > waiting_bytes_.size() / 2) {
-        waiting_bytes_.remove(0, waiting_from_);
-        waiting_from_ = 0;
-    }
-    waiting_bytes_.append(data);
-    waiting_.push_back(record);
-    waiting_size_ += record.size;
-    updated_ = true;
-}
-
-void TextBuffer::decodeWaiting()
-{
-    const char *bytes = waiting_bytes_.constData() + waiting_from_;
-    for (const Received &record : waiting_) {
-        appendReceived(bytes, record);
-        bytes += record.size;
-    }
-    waiting_.clear();
-    waiting_size_ = 0;
-    waiting_from_ = 0;
-    // What a flood left behind is given back; a trickle keeps its small buffer.
-    if (waiting_bytes_.capacity() > 2 * kMinWaiting)
-        waiting_bytes_ = QByteArray();
-    else
-        waiting_bytes_.resize(0);
-}
-
-void TextBuffer::appendReceived(const char *bytes, const Received &record)
-{
-    const int size = record.size;
-    int used = 0;
-    if (!pending_.isEmpty())
-        used = completePending(bytes, size, text_pages_[text_index_]);
-    turnPages();
-
-    const QString prefix = record.stamped ? stampPrefix(record.clock, rx_opener_) : QString();
-    if (used < size) {
-        QString text = decodeReceived(bytes + used, size - used);
-        lineHandling(text, prefix, record.stamped);
-        QString &page = text_pages_[text_index_];
-        page += prefix;
-        page += text;
-        if (record.summary) {
-            QString &hexPage = hex_pages_[hex_index_];
-            hexPage += prefix;
-            hexPage += text;
-        }
-    }
-    if (!record.summary) {
-        QString &hexPage = hex_pages_[hex_index_];
-        hexPage += prefix;
-        appendHexDump(hexPage, bytes, size);
-    }
+    pushRecord(is_summary ? Kind::Summary : Kind::Received, data.constData(), data.size(), clock, stamped);
 }
 
 void TextBuffer::AppendSentText(const QByteArray &data, bool is_message)
@@ -242,68 +173,164 @@ void TextBuffer::AppendSentText(const QByteArray &data, bool is_message)
     const QTime now = stamped ? QTime::currentTime() : QTime();
 
     Guard lock(mutex_);
-    decodeWaiting();
-    turnPages();
-    QString text = codec_->toUnicode(data);
-    // Unstamped, a record fills whole lines: it starts on a fresh line (without
-    // leaving an empty one) and ends with a line end, so the next text starts below.
-    QString hexPrefix;
-    QString prefix;
-    if (stamped) {
-        prefix = stampPrefix(now, tx_opener_);
-        lineHandling(text, prefix, true);
-        hexPrefix = prefix;
-    } else {
-        prefix = lineOpening(text_pages_, text_index_) + tx_opener_;
-        hexPrefix = lineOpening(hex_pages_, hex_index_) + tx_opener_;
-    }
-    const QString suffix = kReset + rx_opener_;
-
-    QString &hexPage = hex_pages_[hex_index_];
-    hexPage += hexPrefix;
-    if (is_message) {
-        hexPage += text;
-    } else {
-        appendHexDump(hexPage, data.constData(), data.size());
-    }
-    if (!stamped && !hexPage.endsWith(QLatin1Char('\n')))
-        hexPage += QLatin1Char('\n');
-    hexPage += suffix;
-
-    text.remove(QLatin1Char('\r'));
-    if (!stamped && !text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    QString &page = text_pages_[text_index_];
-    page += prefix;
-    page += text;
-    page += suffix;
-    updated_ = true;
+    pushRecord(is_message ? Kind::Message : Kind::Sent, data.constData(), data.size(), now, stamped);
 }
 
 void TextBuffer::AppendErrorText(const QByteArray &text)
 {
     const bool stamped = if_show_time_;
     const QTime now = stamped ? QTime::currentTime() : QTime();
-    QString decoded = QString::fromUtf8(text.constData(), int(qstrnlen(text.constData(), uint(text.size()))));
+    const int size = int(qstrnlen(text.constData(), uint(text.size())));
 
     Guard lock(mutex_);
-    decodeWaiting();
+    pushRecord(Kind::Error, text.constData(), size, now, stamped);
+}
+
+void TextBuffer::pushRecord(Kind kind, const char *bytes, int size, const QTime &clock, bool stamped)
+{
+    const qint64 limit = qBound<qint64>(kMinKept, qint64(pages_.size()) * max_size_, kMaxKept);
+    while (records_head_ < records_.size() && records_size_ + size > limit) {
+        records_from_ += records_[records_head_].size;
+        records_size_ -= records_[records_head_].size;
+        ++records_head_;
+    }
+    if (decoded_ < records_head_) {
+        // Records went before anyone read them. The decoder is reset when the
+        // survivors are decoded, not here: under a flood this runs for every record,
+        // and a fresh converter state is an allocation.
+        decoded_ = records_head_;
+        decoded_from_ = records_from_;
+        decode_reset_ = true;
+    }
+    if (records_from_ > kMinKept && records_from_ > record_bytes_.size() / 2) {
+        record_bytes_.remove(0, records_from_);
+        decoded_from_ -= records_from_;
+        records_from_ = 0;
+    }
+    if (records_head_ > kMinKeptRecords && records_head_ > records_.size() / 2) {
+        records_.erase(records_.begin(), records_.begin() + std::ptrdiff_t(records_head_));
+        decoded_ -= records_head_;
+        records_head_ = 0;
+    }
+    record_bytes_.append(bytes, size);
+    records_.push_back(Record{size, clock, codec_, kind, stamped});
+    records_size_ += size;
+    updated_ = true;
+}
+
+void TextBuffer::decodeWaiting()
+{
+    if (decode_reset_) {
+        decode_reset_ = false;
+        pending_.clear();
+        decoding_codec_ = nullptr;
+    }
+    const char *bytes = record_bytes_.constData() + decoded_from_;
+    for (; decoded_ < records_.size(); ++decoded_) {
+        const Record &record = records_[decoded_];
+        switch (record.kind) {
+        case Kind::Received:
+        case Kind::Summary:
+            appendReceived(bytes, record);
+            break;
+        case Kind::Sent:
+        case Kind::Message:
+            appendSent(bytes, record);
+            break;
+        case Kind::Error:
+            appendError(bytes, record);
+            break;
+        }
+        bytes += record.size;
+        decoded_from_ += record.size;
+    }
+}
+
+void TextBuffer::appendReceived(const char *bytes, const Record &record)
+{
+    const int size = record.size;
+    const bool summary = record.kind == Kind::Summary;
+    const QString prefix = record.stamped ? stampPrefix(record.clock, rx_opener_) : QString();
+    if (if_show_hex_) {
+        turnPages();
+        QString &page = pages_[page_index_];
+        page += prefix;
+        if (summary) {
+            QString text = record.codec->toUnicode(bytes, size);
+            lineHandling(text, prefix, record.stamped);
+            page += text;
+        } else {
+            appendHexDump(page, bytes, size);
+        }
+        return;
+    }
+    if (record.codec != decoding_codec_) {
+        decoding_codec_ = record.codec;
+        resetConverter();
+    }
+    int used = 0;
+    if (!pending_.isEmpty())
+        used = completePending(bytes, size, pages_[page_index_]);
     turnPages();
-    const QString suffix = kReset + rx_opener_;
-    if (stamped) {
-        const QString prefix = stampPrefix(now, err_opener_);
+    if (used < size) {
+        QString text = decodeReceived(bytes + used, size - used);
+        lineHandling(text, prefix, record.stamped);
+        QString &page = pages_[page_index_];
+        page += prefix;
+        page += text;
+    }
+}
+
+void TextBuffer::appendSent(const char *bytes, const Record &record)
+{
+    turnPages();
+    QString text = record.codec->toUnicode(bytes, record.size);
+    // Unstamped, a record fills whole lines: it starts on a fresh line (without
+    // leaving an empty one) and ends with a line end, so the next text starts below.
+    QString prefix;
+    if (record.stamped) {
+        prefix = stampPrefix(record.clock, tx_opener_);
+        lineHandling(text, prefix, true);
+    } else {
+        prefix = lineOpening(pages_, page_index_) + tx_opener_;
+    }
+    QString &page = pages_[page_index_];
+    page += prefix;
+    if (if_show_hex_) {
+        if (record.kind == Kind::Message)
+            page += text;
+        else
+            appendHexDump(page, bytes, record.size);
+        if (!record.stamped && !page.endsWith(QLatin1Char('\n')))
+            page += QLatin1Char('\n');
+    } else {
+        text.remove(QLatin1Char('\r'));
+        if (!record.stamped && !text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+        page += text;
+    }
+    page += kReset;
+    page += rx_opener_;
+}
+
+void TextBuffer::appendError(const char *bytes, const Record &record)
+{
+    turnPages();
+    QString decoded = QString::fromUtf8(bytes, record.size);
+    QString prefix;
+    if (record.stamped) {
+        prefix = stampPrefix(record.clock, err_opener_);
         lineHandling(decoded, prefix, true);
-        const QString record = prefix + decoded + suffix;
-        text_pages_[text_index_] += record;
-        hex_pages_[hex_index_] += record;
     } else {
         // Lines of their own, as sent records have.
         decoded.remove(QLatin1Char('\r'));
         if (!decoded.endsWith(QLatin1Char('\n')))
             decoded += QLatin1Char('\n');
-        const QString record = err_opener_ + decoded + suffix;
-        text_pages_[text_index_] += lineOpening(text_pages_, text_index_) + record;
-        hex_pages_[hex_index_] += lineOpening(hex_pages_, hex_index_) + record;
+        prefix = lineOpening(pages_, page_index_) + err_opener_;
     }
-    updated_ = true;
+    QString &page = pages_[page_index_];
+    page += prefix;
+    page += decoded;
+    page += kReset;
+    page += rx_opener_;
 }

@@ -16,13 +16,18 @@ Rectangle {
 
     // A refresh lays the newest pages out again on the GUI thread: a console full of
     // random characters takes tens of milliseconds, and at every update of a flood
-    // that left no time to answer a click. Refreshes on the update tick therefore
-    // wait twice as long as the last one took; the timer catches the last one up.
+    // that left no time to answer a click. Every new text also changes the window's
+    // scene (its text nodes come and go), which makes the renderer sort the whole
+    // window again for that frame. Streaming data therefore refreshes the console at
+    // most as often as a person can read it (every min_refresh_ms from the start of
+    // the last refresh) and waits at least twice as long as the last one took; the
+    // first data after a pause shows at once, and the timer catches the last one up.
+    readonly property int min_refresh_ms: 100
     property real refresh_cost_ms: 0
     property real refreshed_at_ms: 0
 
     function paced_refresh() {
-        var wait = refreshed_at_ms + 2 * refresh_cost_ms - Date.now()
+        var wait = refreshed_at_ms + Math.max(2 * refresh_cost_ms, min_refresh_ms - refresh_cost_ms) - Date.now()
         if (wait <= 0) {
             refresh()
         } else if (!catchUp.running) {
@@ -92,6 +97,10 @@ Rectangle {
     }
 
     color: Theme.field
+    // The console draws into a texture of its own: text coming and going then changes
+    // only that texture in the window's scene, and the window's renderer no longer
+    // sorts all its nodes again each time the console takes new text.
+    layer.enabled: true
 
     Flickable {
         id: flick
@@ -182,8 +191,10 @@ Rectangle {
 
     Connections {
         target: datahub_global
+        // Sent text and errors pace as received text does: a repeated send or a link
+        // that keeps failing would otherwise lay the console out for every record.
         function onText_message_updated() {
-            view.refresh()
+            view.paced_refresh()
         }
         function onNeed_update() {
             if (view.text_buffer.updated)

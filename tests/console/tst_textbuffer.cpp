@@ -212,6 +212,49 @@ private slots:
             QStringLiteral("AB\n[Batch size=3 data:01 02 03]\n\x01\uFFFD\n[file sent: 3/3 bytes, 100%]\n"));
     }
 
+    // Only the view shown is built; switching lays the kept records out again, as a
+    // console that showed that view all along has them.
+    void switchingViewsShowsWhatThatViewWouldHave_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<bool>("stamps");
+        QTest::newRow("to hex") << true << false;
+        QTest::newRow("to text") << false << false;
+        QTest::newRow("to hex, stamped") << true << true;
+        QTest::newRow("to text, stamped") << false << true;
+    }
+
+    void switchingViewsShowsWhatThatViewWouldHave()
+    {
+        QFETCH(bool, hex);
+        QFETCH(bool, stamps);
+        TextEditHost otherHost;
+        TextBuffer other;
+        other.set_doc(otherHost.doc());
+        const auto feed = [](TextBuffer &buffer) {
+            buffer.AppendText("AB\n\xe4\xbd", kArrival, false);
+            buffer.AppendText("\xa0 end\n", kArrival, false);
+            buffer.AppendText("[Batch size=3 data:01 02 03]", kArrival, true);
+            buffer.AppendSentText("cmd\r\n", false);
+            buffer.AppendErrorText("failed");
+            buffer.AppendText("after", kArrival, false);
+        };
+        for (TextBuffer *buffer : {buffer_.get(), &other})
+            buffer->set_if_show_time(stamps);
+        buffer_->set_if_show_hex(!hex);
+        other.set_if_show_hex(hex);
+        feed(*buffer_);
+        shown();
+        feed(other);
+        buffer_->set_if_show_hex(hex);
+        other.text();
+        // Sent and error records are stamped when they come, a moment apart.
+        const QRegularExpression clock("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d");
+        const QString switched = shown().replace(clock, "T");
+        QCOMPARE(switched, otherHost.document()->toPlainText().replace(clock, "T"));
+        QVERIFY2(switched.contains(hex ? "41 42 0A E4 BD" : "\u4F60"), qPrintable(switched));
+    }
+
     void textKeepsNewestCharacters()
     {
         buffer_->set_max_size(0);
@@ -319,7 +362,7 @@ private slots:
         QCOMPARE(buffer_->max_size(), 1536);
     }
 
-    void clearEmptiesBothRings()
+    void clearEmptiesThePages()
     {
         fillPages(3);
         buffer_->clear();
@@ -364,6 +407,21 @@ private slots:
         for (int k = 1; k < lines.size(); ++k)
             QCOMPARE(lines.at(k), lines.at(k - 1) + 1);
         QCOMPARE(lines.last(), 19999);
+    }
+
+    // The start of a character read with the console, its end dropped by a flood
+    // nobody read: the next bytes kept must not be taken for that end.
+    void floodDropsTheEndOfASplitCharacter()
+    {
+        buffer_->set_max_size(1000);
+        buffer_->AppendText("\xe4\xbd", kArrival, false);
+        shown();
+        buffer_->AppendText("\xa0", kArrival, false);
+        for (int i = 0; i < 20000; ++i)
+            buffer_->AppendText("L" + QByteArray::number(i) + '\n', kArrival, false);
+        const QString text = shown();
+        QVERIFY(text.endsWith("L19999\n"));
+        QVERIFY2(!text.contains("[?:") && !text.contains(QChar(0x4F60)), qPrintable(text.left(80)));
     }
 
     void receivedTextKeepsTheEncodingItCameIn()

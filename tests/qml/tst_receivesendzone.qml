@@ -332,6 +332,45 @@ Item {
             verify(text.indexOf("demo:7,8,9\ntyped\ncommand\nreply") >= 0, JSON.stringify(text))
         }
 
+        // Lines streaming in refresh the console at a reading pace, not at the window's
+        // frame rate, and once the stream ends every line shows, in order.
+        function test_streaming_lines_refresh_at_a_reading_pace() {
+            zone.hex_on = false
+            zone.show_echo = true
+            zone.show_wave_packets = true
+            open_pty_link()
+            var view = zone.console_view
+            var refreshes = 0
+            var count = function () { ++refreshes }
+            view.refreshed_at_msChanged.connect(count)
+            var started = Date.now()
+            var lines = 80
+            for (var i = 0; i < lines; ++i) {
+                verify(peers.pty_write("line " + i + "\n"))
+                wait(20)
+            }
+            var streamed = Date.now() - started
+            var last = "line " + (lines - 1)
+            tryVerify(function () { return console_text().indexOf(last) >= 0 }, 5000, console_text())
+            view.refreshed_at_msChanged.disconnect(count)
+            // The console keeps about twice what it shows: the oldest lines may have
+            // scrolled out, but from the first it still holds on, none is missing.
+            var text = console_text()
+            var first = Number(/line (\d+)/.exec(text)[1])
+            verify(first < lines / 2, JSON.stringify(text))
+            var at = -1
+            for (var k = first; k < lines; ++k) {
+                var next = text.indexOf("line " + k + (k + 1 < lines ? "\n" : ""))
+                verify(next > at, "line " + k + " in order: " + JSON.stringify(text))
+                at = next
+            }
+            // One refresh per min_refresh_ms of streaming, one at its start and the
+            // last one caught up after it.
+            verify(refreshes >= 2, refreshes + " refreshes")
+            verify(refreshes <= Math.ceil(streamed / view.min_refresh_ms) + 2,
+                   refreshes + " refreshes in " + streamed + " ms")
+        }
+
         // A long received line in the HEX view wraps between bytes, never inside one.
         function test_hex_view_wraps_between_bytes() {
             zone.show_echo = true
