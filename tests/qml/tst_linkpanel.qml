@@ -416,7 +416,14 @@ Item {
             compare(panel.connected, false)
             compare(out_buffer.repeating, false)
             compare(out_buffer.is_sending_file, false)
-            compare(consoleView.plain_text().indexOf("文件发送中断！") >= 0, data.file)
+            // The console shows what arrives at its reading pace.
+            var reported = function () { return consoleView.plain_text().indexOf("文件发送中断！") >= 0 }
+            if (data.file) {
+                tryVerify(reported, 2000, "the interrupted file is reported")
+            } else {
+                wait(300)
+                verify(!reported(), "a stopped repetition is no interruption")
+            }
         }
 
         function test_parameter_sets_survive_a_kind_switch() {
