@@ -37,21 +37,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for d in $(seq 140 180); do
-    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then
-        display=$d
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
+# shellcheck source=private_display.sh
+. "$top/bench/private_display.sh"
+start_private_display
 
 "$peer" paced 8 "$rate" >"$work/port" &
 feeder=$!

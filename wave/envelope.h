@@ -35,6 +35,13 @@ private:
     static int snapped(float pixel) { return int(std::floor(std::round(pixel * 256.0f) / 256.0f)); }
 };
 
+// Sample k of the window that starts at ring slot `start`.
+inline float windowSample(const float *ring, int size, int start, int k)
+{
+    const int slot = start + k;
+    return ring[slot >= size ? slot - size : slot];
+}
+
 // Calls visit(i, j) for each pixel column the `count`-sample window (whose first
 // sample has x = firstX, the next firstX + 1, ...) crosses, with the column's samples
 // [i, j) in window order.
@@ -65,10 +72,7 @@ template <typename Visit> inline void forEachColumn(int count, int firstX, const
 inline int reduceToColumns(const float *ring, int size, int start, int count, int firstX,
                            const PixelGrid &grid, float *values, float *xs)
 {
-    auto raw = [&](int k) {
-        const int slot = start + k;
-        return ring[slot >= size ? slot - size : slot];
-    };
+    auto raw = [&](int k) { return windowSample(ring, size, start, k); };
     int out = 0;
     auto put = [&](int k, float v) {
         values[out] = v;
@@ -132,10 +136,7 @@ inline int reduceToColumns(const float *ring, int size, int start, int count, in
 inline int reduceToExtremes(const float *ring, int size, int start, int count, int firstX,
                             const PixelGrid &grid, float *values, float *xs)
 {
-    auto raw = [&](int k) {
-        const int slot = start + k;
-        return ring[slot >= size ? slot - size : slot];
-    };
+    auto raw = [&](int k) { return windowSample(ring, size, start, k); };
     int out = 0;
     auto put = [&](int k) {
         values[out] = raw(k);

@@ -1,6 +1,8 @@
 #include "wavescene.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -68,6 +70,35 @@ private:
     quint32 seed_ = 12345;
 };
 
+// The test signals by name: "noise", a "square" wave, a slow "sine", or lone
+// "spikes" on a flat line (sample 1000's to 0.9 among them).
+std::function<float(int, int)> signal(const QString &shape)
+{
+    auto noise = std::make_shared<Noise>();
+    return [shape, noise](int k, int) {
+        if (shape == "noise")
+            return (*noise)();
+        if (shape == "square")
+            return (k / 1500) % 2 ? 0.7f : -0.6f;
+        if (shape == "sine")
+            return 0.8f * std::sin(float(k) * 0.0011f);
+        return k % 2777 == 1000 ? 0.9f : k % 3331 == 5 ? -0.85f : 0.1f;
+    };
+}
+
+// The topmost curve row around sample 1000's spike, in a window of `span` samples
+// from `begin` across the plot. Row 10 is the spike's own.
+int spikeTop(const QImage &image, int begin, int span)
+{
+    const int x = int((1000.0 - begin) * kPlot / span);
+    int top = kHeight;
+    for (int column = x - 1; column <= x + 1; ++column) {
+        const QVector<int> rows = rowsWhere(image, column, red);
+        top = rows.isEmpty() ? top : std::min(top, rows.first());
+    }
+    return top;
+}
+
 } // namespace
 
 // Ways of drawing fewer vertices or uploading fewer samples, each checked against
@@ -127,16 +158,7 @@ private slots:
         QFETCH(int, begin);
         QFETCH(int, end);
         Scene scene(gl3);
-        Noise noise;
-        scene.fill(size, pushes, 1, [&](int k, int) {
-            if (shape == "noise")
-                return noise();
-            if (shape == "square")
-                return (k / 1500) % 2 ? 0.7f : -0.6f;
-            if (shape == "sine")
-                return 0.8f * std::sin(float(k) * 0.0011f);
-            return k % 2777 == 1000 ? 0.9f : k % 3331 == 5 ? -0.85f : 0.1f;
-        });
+        scene.fill(size, pushes, 1, signal(shape));
         scene.wave->add_line(0);
         scene.wave->set_draw_index_begin(begin);
         scene.wave->set_draw_index_end(end);
@@ -147,13 +169,7 @@ private slots:
         const QImage every = scene.frame();
         QVERIFY2(reduced == every, qPrintable(difference(reduced, every)));
         if (shape == "spikes" && end - begin > 10000) {
-            // Sample 1000's spike to 0.9 reaches row 10 of its column.
-            const int x = int((1000.0 - begin) * kPlot / (end - begin));
-            int top = kHeight;
-            for (int column = x - 1; column <= x + 1; ++column) {
-                const QVector<int> rows = rowsWhere(reduced, column, red);
-                top = rows.isEmpty() ? top : std::min(top, rows.first());
-            }
+            const int top = spikeTop(reduced, begin, end - begin);
             QVERIFY2(top <= 12, qPrintable(QString::number(top)));
         }
     }
@@ -198,16 +214,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(int, pushes);
         Scene scene(gl3);
-        Noise noise;
-        scene.fill(size, pushes, 1, [&](int k, int) {
-            if (shape == "noise")
-                return noise();
-            if (shape == "square")
-                return (k / 1500) % 2 ? 0.7f : -0.6f;
-            if (shape == "sine")
-                return 0.8f * std::sin(float(k) * 0.0011f);
-            return k % 2777 == 1000 ? 0.9f : k % 3331 == 5 ? -0.85f : 0.1f;
-        });
+        scene.fill(size, pushes, 1, signal(shape));
         scene.wave->add_line(0);
         scene.wave->set_line_width(width);
         scene.wave->set_draw_index_begin(0);
@@ -226,12 +233,7 @@ private slots:
                                                .arg(difference(reduced, every))));
         if (shape == "spikes") {
             for (const QImage *image : {&reduced, &every}) {
-                const int x = int(1000.0 * kPlot / (size - 1));
-                int top = kHeight;
-                for (int column = x - 1; column <= x + 1; ++column) {
-                    const QVector<int> rows = rowsWhere(*image, column, red);
-                    top = rows.isEmpty() ? top : std::min(top, rows.first());
-                }
+                const int top = spikeTop(*image, 0, size - 1);
                 QVERIFY2(top <= 12, qPrintable(QString::number(top)));
             }
         }
