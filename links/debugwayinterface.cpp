@@ -42,6 +42,8 @@ void DebugWayInterface::ioRoutine(void *obj)
         const unsigned generation = link->open_generation_.load();
         link->io_run_ = generation;
         link->initialization();
+        // Only now: a worker may start threads of its own that must not give way.
+        CommonThread::yieldToTheDisplay();
         while (link->io_looping_ && generation == link->open_generation_.load()) {
             link->event_loop_->exec();
         }
@@ -52,6 +54,7 @@ void DebugWayInterface::ioRoutine(void *obj)
 
 void DebugWayInterface::fileRoutine(void *obj)
 {
+    CommonThread::yieldToTheDisplay();
     auto *link = static_cast<DebugWayInterface *>(obj);
     if (DataHub *hub = link->datahub())
         FileSender::send(*hub->out_buffer(), *hub->text_buffer(), link->file_abort_);
