@@ -6,6 +6,9 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <memory>
+
+class DatagramReceiver;
 class QUdpSocket;
 
 // The UDP link's worker: the socket bound to the local port for one opening.
@@ -22,6 +25,7 @@ public:
     };
 
     DebugUDPWorker(DebugWayInterface &link, const Settings &settings);
+    ~DebugUDPWorker() override;
 
     void start() override;
     void write(const QByteArray &datas) override;
@@ -30,12 +34,13 @@ protected:
     void stop() override;
 
 private:
-    void readyRead();
+    // Hands every pack the receiver holds to the hub.
+    void deliver();
     void handleError(QAbstractSocket::SocketError error);
 
     const Settings settings_;
     const QHostAddress remote_address_;
+    // Binds the port, sends, and reports errors; the receiver reads its descriptor.
     QUdpSocket *socket_;
-    // Where datagrams go while no hub takes them.
-    QByteArray discard_;
+    std::unique_ptr<DatagramReceiver> receiver_;
 };

@@ -78,6 +78,28 @@ private slots:
         QCOMPARE(console_->count("DebugUDP"), 0);
     }
 
+    // A burst sent flat out, larger than the system's default receive buffer holds,
+    // reaches the store whole and in order, while the link decodes behind its reading.
+    void burstArrivesWholeInOrder()
+    {
+        constexpr int kCount = 5000;
+        link_->open();
+        QTRY_VERIFY_WITH_TIMEOUT(link_->connected(), kLong);
+        QUdpSocket sender;
+        QVector<float> expected;
+        for (int i = 0; i < kCount; ++i) {
+            const QByteArray datagram = "n:" + QByteArray::number(i) + '\n' + QByteArray(200, ' ');
+            // The only refusal on loopback is a full send queue.
+            QElapsedTimer clock;
+            clock.start();
+            while (sender.writeDatagram(datagram, QHostAddress::LocalHost, local_) < 0)
+                QVERIFY(clock.elapsed() < kLong);
+            expected.append(float(i));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hub_->effective_size(), kCount, kLong);
+        QCOMPARE(LinkKit::newestValues(*hub_, 0, kCount), expected);
+    }
+
     void bindFailures_data()
     {
         QTest::addColumn<bool>("occupied");
