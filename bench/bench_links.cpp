@@ -23,6 +23,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -126,6 +127,15 @@ template <typename Done> void waitUntil(Done done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// CPU seconds all threads of this process have used so far.
+double processCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Frames the store took, given how many were sent, from its write index.
 long long framesLost(DataHub &hub, long long sent)
 {
@@ -140,13 +150,15 @@ void tcpIntoStore(benchmark::State &state)
         state.SkipWithError("the peer did not start");
         return;
     }
-    double plainSeconds = 0, linkSeconds = 0;
+    double plainSeconds = 0, linkSeconds = 0, plainCpu = 0, linkCpu = 0;
     long long plainBytes = 0, linkBytes = 0, lost = 0, leftover = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = processCpuSeconds();
         plainBytes += plainTcpRead(port);
         plainSeconds += clock.nsecsElapsed() / 1e9;
+        plainCpu += processCpuSeconds() - cpu;
 
         std::unique_ptr<DataHub> hub = makeHub(timeoutMs, kStore);
         if (!hub) {
@@ -158,6 +170,7 @@ void tcpIntoStore(benchmark::State &state)
         link.set_serverAddr(QStringLiteral("127.0.0.1"));
         link.set_port(port);
         clock.restart();
+        cpu = processCpuSeconds();
         link.open();
         // The peer closes after the last byte; the link then closes itself. With a
         // batching window the hub's last batch runs here, on the GUI thread, after it.
@@ -170,6 +183,7 @@ void tcpIntoStore(benchmark::State &state)
             seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         linkSeconds += seconds;
+        linkCpu += processCpuSeconds() - cpu;
         linkBytes += kStreamBytes;
         leftover += hub->raw_count();
         lost += framesLost(*hub, kStreamBytes / kFrameBytes);
@@ -179,6 +193,10 @@ void tcpIntoStore(benchmark::State &state)
     state.counters["link_MBps"] = linkRate;
     state.counters["plain_MBps"] = plainRate;
     state.counters["ratio"] = linkRate / plainRate;
+    // The receiving side's CPU time per MB, which a machine busy with other work
+    // changes far less than the rates.
+    state.counters["link_cpu_ms_per_MB"] = linkCpu * 1e3 / (linkBytes / 1e6);
+    state.counters["plain_cpu_ms_per_MB"] = plainCpu * 1e3 / (plainBytes / 1e6);
     // Frames that never reached the store, and bytes still waiting for the engine a
     // second after the stream ended.
     state.counters["frames_lost"] = double(lost);
