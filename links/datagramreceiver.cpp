@@ -28,6 +28,9 @@ constexpr int kKeptPacks = 8;
 // I/O thread and run the engine once per datagram, taking the CPU this thread needs;
 // a few milliseconds are not seen on a display.
 constexpr qint64 kMaxHoldMs = 2;
+// How often the thread looks whether to stop when it has no event descriptor to wake
+// it (the system refused one).
+constexpr int kStopCheckMs = 100;
 
 } // namespace
 
@@ -114,17 +117,20 @@ void DatagramReceiver::run()
     if (!nextBuffer(buffer))
         return;
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    const int idle = wake_ >= 0 ? -1 : kStopCheckMs;
     for (;;) {
-        int timeout = -1;
+        int timeout = idle;
         if (buffer.used > 0)
             timeout =
                 int(std::max<qint64>(0, buffer.msecs + kMaxHoldMs - QDateTime::currentMSecsSinceEpoch()));
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR)
             return;
-        if (fds[1].revents)
+        if (fds[1].revents || stopping_)
             return;
         if (ready == 0) {
+            if (buffer.used == 0)
+                continue;
             handOn(buffer);
             if (!nextBuffer(buffer))
                 return;

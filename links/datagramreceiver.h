@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -64,6 +65,8 @@ private:
     std::deque<Buffer> full_;
     std::vector<QByteArray> free_;
     int allocated_ = 0;
-    bool stopping_ = false;
+    // Set under the mutex, so that a wait for a pack cannot miss it; read without it
+    // between polls.
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
