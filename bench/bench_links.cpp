@@ -6,10 +6,10 @@
 // receive buffer size (and one with the system's default).
 
 #include "dataengineloader.h"
-#include "datagramreceiver.h"
 #include "datahub.h"
 #include "debugclient.h"
 #include "debugudp.h"
+#include "debugudpworker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -205,8 +205,8 @@ void tcpIntoStore(benchmark::State &state)
 
 // Sends kDatagrams from a peer process to `port` and gives the seconds until the
 // receiver, judged by `received`, has been idle for a second after the peer ended: a
-// link decodes behind its receiving thread, on a thread that gives way to others, and
-// on a busy machine the store may lag the burst by a good part of a second.
+// link decodes between its reads, on a thread that gives way to others, and on a busy
+// machine the store may lag the burst by a good part of a second.
 template <typename Received> double udpRun(int port, Received received, long long &got)
 {
     QProcess peer;
@@ -270,7 +270,7 @@ void udpIntoStore(benchmark::State &state)
     long long linkGot = 0, plainGot = 0, defaultGot = 0, sent = 0;
     double linkSeconds = 0, plainSeconds = 0, defaultSeconds = 0;
     for (auto _ : state) {
-        plainGot += plainUdp(DatagramReceiver::kSocketBuffer, plainSeconds);
+        plainGot += plainUdp(DebugUDPWorker::kReceiveBuffer, plainSeconds);
         defaultGot += plainUdp(0, defaultSeconds);
 
         std::unique_ptr<DataHub> hub = makeHub(0, int(kDatagrams * kFramesPerDatagram + 1));

@@ -3,12 +3,10 @@
 #include "linkworker.h"
 
 #include <QAbstractSocket>
+#include <QByteArray>
 #include <QHostAddress>
 #include <QString>
 
-#include <memory>
-
-class DatagramReceiver;
 class QUdpSocket;
 
 // The UDP link's worker: the socket bound to the local port for one opening.
@@ -24,8 +22,13 @@ public:
         int port_local;
     };
 
+    // The system's receive buffer asked for: all a burst has while the link decodes,
+    // for what overflows it is dropped and nobody resends datagrams. Linux grants at
+    // most twice net.core.rmem_max and counts its bookkeeping in it, about as much
+    // again as the payload of a 1 KiB datagram.
+    static constexpr int kReceiveBuffer = 8 << 20;
+
     DebugUDPWorker(DebugWayInterface &link, const Settings &settings);
-    ~DebugUDPWorker() override;
 
     void start() override;
     void write(const QByteArray &datas) override;
@@ -34,13 +37,13 @@ protected:
     void stop() override;
 
 private:
-    // Hands every pack the receiver holds to the hub.
-    void deliver();
+    void readyRead();
     void handleError(QAbstractSocket::SocketError error);
 
     const Settings settings_;
     const QHostAddress remote_address_;
-    // Binds the port, sends, and reports errors; the receiver reads its descriptor.
     QUdpSocket *socket_;
-    std::unique_ptr<DatagramReceiver> receiver_;
+    // Datagrams back to back, read while the socket has any, then handed over in one
+    // call; it keeps its size for the next notification.
+    QByteArray pack_;
 };
