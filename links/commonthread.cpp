@@ -18,19 +18,18 @@ namespace {
 // every cycle they leave.
 constexpr int kNiceSteps = 5;
 
+void yieldToTheDisplay()
+{
+    const auto tid = id_t(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, tid, std::min(nice + kNiceSteps, 19));
+}
+
 } // namespace
 
 CommonThread::CommonThread(QObject *parent) : QThread(parent) {}
-
-void CommonThread::yieldToTheDisplay()
-{
-    // Counted from the program's own niceness, not the thread's, so that a second call
-    // changes nothing: a thread that gave way cannot take it back without privileges.
-    errno = 0;
-    const int base = getpriority(PRIO_PROCESS, id_t(getpid()));
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), std::min(base + kNiceSteps, 19));
-}
 
 void CommonThread::set_thread_routine(Routine routine)
 {
@@ -71,5 +70,6 @@ void CommonThread::run()
         qCDebug(lcLinks) << "set thread_routine_ fisrt.";
         return;
     }
+    yieldToTheDisplay();
     routine(obj_);
 }

@@ -20,11 +20,6 @@ public:
     // False, and nothing started, while the thread runs or without a routine.
     bool start_routine();
 
-    // Lowers the calling thread's priority a few steps below the program's, for a
-    // thread that would otherwise keep the display from its turn. Threads it starts
-    // later inherit the lower priority.
-    static void yieldToTheDisplay();
-
 protected:
     void run() override;
 

@@ -42,8 +42,6 @@ void DebugWayInterface::ioRoutine(void *obj)
         const unsigned generation = link->open_generation_.load();
         link->io_run_ = generation;
         link->initialization();
-        // Only now: a worker may start threads of its own that must not give way.
-        CommonThread::yieldToTheDisplay();
         while (link->io_looping_ && generation == link->open_generation_.load()) {
             link->event_loop_->exec();
         }
@@ -54,7 +52,6 @@ void DebugWayInterface::ioRoutine(void *obj)
 
 void DebugWayInterface::fileRoutine(void *obj)
 {
-    CommonThread::yieldToTheDisplay();
     auto *link = static_cast<DebugWayInterface *>(obj);
     if (DataHub *hub = link->datahub())
         FileSender::send(*hub->out_buffer(), *hub->text_buffer(), link->file_abort_);
