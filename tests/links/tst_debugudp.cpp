@@ -79,7 +79,7 @@ private slots:
     }
 
     // Bursts sent flat out reach the store whole and in order, while the link decodes
-    // behind its reading. Each burst fits the smallest receive buffer a system grants
+    // between its reads. Each burst fits the smallest receive buffer a system grants
     // (about 200 KiB), so that nothing here depends on how soon the link is scheduled.
     void burstsArriveWholeInOrder()
     {
