@@ -2,12 +2,14 @@
 // a TCP stream of 8-channel "VuraDadiz" frames reaches the hub's ring store (frame text
 // hidden, batching window 0 and 10 ms), against a plain loop that only reads the same
 // kind of connection into a buffer in the same run; and what 1 KiB UDP datagrams sent
-// flat out lose on the way, through the link and through a plain loop.
+// flat out lose on the way, through the link and through a plain loop with the same
+// receive buffer size (and one with the system's default).
 
 #include "dataengineloader.h"
 #include "datahub.h"
 #include "debugclient.h"
 #include "debugudp.h"
+#include "debugudpworker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -124,6 +127,15 @@ template <typename Done> void waitUntil(Done done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// CPU seconds all threads of this process have used so far.
+double processCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Frames the store took, given how many were sent, from its write index.
 long long framesLost(DataHub &hub, long long sent)
 {
@@ -138,13 +150,15 @@ void tcpIntoStore(benchmark::State &state)
         state.SkipWithError("the peer did not start");
         return;
     }
-    double plainSeconds = 0, linkSeconds = 0;
+    double plainSeconds = 0, linkSeconds = 0, plainCpu = 0, linkCpu = 0;
     long long plainBytes = 0, linkBytes = 0, lost = 0, leftover = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = processCpuSeconds();
         plainBytes += plainTcpRead(port);
         plainSeconds += clock.nsecsElapsed() / 1e9;
+        plainCpu += processCpuSeconds() - cpu;
 
         std::unique_ptr<DataHub> hub = makeHub(timeoutMs, kStore);
         if (!hub) {
@@ -156,6 +170,7 @@ void tcpIntoStore(benchmark::State &state)
         link.set_serverAddr(QStringLiteral("127.0.0.1"));
         link.set_port(port);
         clock.restart();
+        cpu = processCpuSeconds();
         link.open();
         // The peer closes after the last byte; the link then closes itself. With a
         // batching window the hub's last batch runs here, on the GUI thread, after it.
@@ -168,6 +183,7 @@ void tcpIntoStore(benchmark::State &state)
             seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         linkSeconds += seconds;
+        linkCpu += processCpuSeconds() - cpu;
         linkBytes += kStreamBytes;
         leftover += hub->raw_count();
         lost += framesLost(*hub, kStreamBytes / kFrameBytes);
@@ -177,6 +193,10 @@ void tcpIntoStore(benchmark::State &state)
     state.counters["link_MBps"] = linkRate;
     state.counters["plain_MBps"] = plainRate;
     state.counters["ratio"] = linkRate / plainRate;
+    // The receiving side's CPU time per MB, which a machine busy with other work
+    // changes far less than the rates.
+    state.counters["link_cpu_ms_per_MB"] = linkCpu * 1e3 / (linkBytes / 1e6);
+    state.counters["plain_cpu_ms_per_MB"] = plainCpu * 1e3 / (plainBytes / 1e6);
     // Frames that never reached the store, and bytes still waiting for the engine a
     // second after the stream ended.
     state.counters["frames_lost"] = double(lost);
@@ -184,7 +204,9 @@ void tcpIntoStore(benchmark::State &state)
 }
 
 // Sends kDatagrams from a peer process to `port` and gives the seconds until the
-// receiver, judged by `received`, has been idle for a while after the peer ended.
+// receiver, judged by `received`, has been idle for a second after the peer ended: a
+// link decodes between its reads, on a thread that gives way to others, and on a busy
+// machine the store may lag the burst by a good part of a second.
 template <typename Received> double udpRun(int port, Received received, long long &got)
 {
     QProcess peer;
@@ -204,15 +226,16 @@ template <typename Received> double udpRun(int port, Received received, long lon
             last = now;
             lastChange = clock.nsecsElapsed();
         }
-        if (peer.state() == QProcess::NotRunning && clock.nsecsElapsed() - lastChange > 200000000)
+        if (peer.state() == QProcess::NotRunning && clock.nsecsElapsed() - lastChange > 1000000000)
             break;
     }
     got = last;
     return lastChange / 1e9;
 }
 
-// Plain: a blocking loop on a socket of its own, on a thread of its own.
-long long plainUdp(double &seconds)
+// Plain: a blocking loop on a socket of its own, on a thread of its own, with the
+// link's receive buffer size or, with `room` 0, the system's default.
+long long plainUdp(int room, double &seconds)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address = loopback(0);
@@ -221,9 +244,8 @@ long long plainUdp(double &seconds)
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     const timeval wait{0, 100000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    // The link's own receive buffer size.
-    const int room = 1 << 20;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    if (room > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
     std::atomic<long long> count{0};
     std::atomic<bool> stop{false};
     std::unique_ptr<QThread> reader(QThread::create([&] {
@@ -245,10 +267,11 @@ long long plainUdp(double &seconds)
 
 void udpIntoStore(benchmark::State &state)
 {
-    long long linkGot = 0, plainGot = 0, sent = 0;
-    double linkSeconds = 0, plainSeconds = 0;
+    long long linkGot = 0, plainGot = 0, defaultGot = 0, sent = 0;
+    double linkSeconds = 0, plainSeconds = 0, defaultSeconds = 0;
     for (auto _ : state) {
-        plainGot += plainUdp(plainSeconds);
+        plainGot += plainUdp(DebugUDPWorker::kReceiveBuffer, plainSeconds);
+        defaultGot += plainUdp(0, defaultSeconds);
 
         std::unique_ptr<DataHub> hub = makeHub(0, int(kDatagrams * kFramesPerDatagram + 1));
         if (!hub) {
@@ -285,6 +308,8 @@ void udpIntoStore(benchmark::State &state)
     state.counters["plain_MBps"] = plainGot * kDatagram / plainSeconds / 1e6;
     state.counters["link_lost"] = double(sent - linkGot);
     state.counters["plain_lost"] = double(sent - plainGot);
+    // What a read loop that leaves the receive buffer as the system sets it loses.
+    state.counters["default_buffer_lost"] = double(sent - defaultGot);
     state.counters["sent"] = double(sent);
 }
 
@@ -297,7 +322,7 @@ BENCHMARK(tcpIntoStore)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(udpIntoStore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(udpIntoStore)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

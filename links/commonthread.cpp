@@ -49,6 +49,15 @@ void CommonThread::set_obj(void *obj)
     obj_ = obj;
 }
 
+void CommonThread::set_gives_way(bool value)
+{
+    if (isRunning()) {
+        qCDebug(lcLinks) << tr("线程正忙！");
+        return;
+    }
+    gives_way_ = value;
+}
+
 bool CommonThread::start_routine()
 {
     if (isRunning()) {
@@ -70,6 +79,7 @@ void CommonThread::run()
         qCDebug(lcLinks) << "set thread_routine_ fisrt.";
         return;
     }
-    yieldToTheDisplay();
+    if (gives_way_)
+        yieldToTheDisplay();
     routine(obj_);
 }

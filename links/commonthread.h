@@ -19,6 +19,9 @@ public:
     void set_obj(void *obj);
     // False, and nothing started, while the thread runs or without a routine.
     bool start_routine();
+    // Whether the routine runs a few steps of niceness below the program (the
+    // default), giving way to the display. Only while the thread is not running.
+    void set_gives_way(bool value);
 
 protected:
     void run() override;
@@ -26,4 +29,5 @@ protected:
 private:
     std::atomic<Routine> thread_routine_{nullptr};
     std::atomic<void *> obj_{nullptr};
+    std::atomic<bool> gives_way_{true};
 };

@@ -59,7 +59,7 @@ void DebugClientWorker::write(const QByteArray &datas)
 
 void DebugClientWorker::readyRead()
 {
-    LinkReader::deliverAll(*socket_, hub(), QDateTime::currentDateTime());
+    LinkReader::deliverSocket(*socket_, hub(), QDateTime::currentDateTime());
 }
 
 void DebugClientWorker::handleError(QAbstractSocket::SocketError)

@@ -64,7 +64,7 @@ void DebugServerWorker::readyRead()
     const QDateTime now = QDateTime::currentDateTime();
     QTcpSocket *current = currentClient();
     if (current)
-        LinkReader::deliverAll(*current, hub(), now);
+        LinkReader::deliverSocket(*current, hub(), now);
     for (QTcpSocket *client : qAsConst(clients_)) {
         if (client != current)
             LinkReader::discardAll(*client);

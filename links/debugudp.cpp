@@ -2,7 +2,13 @@
 
 #include "debugudpworker.h"
 
-DebugUDP::DebugUDP(QObject *parent) : DebugWayInterface(parent) {}
+DebugUDP::DebugUDP(QObject *parent) : DebugWayInterface(parent)
+{
+    // Nobody resends a datagram the system's buffer had no room for, and a burst fills
+    // that buffer in milliseconds: on a busy machine, a reader that lets the display
+    // go first lost several times what one at the program's priority lost.
+    keepIoPriority();
+}
 
 DebugUDP::~DebugUDP()
 {

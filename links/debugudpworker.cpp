@@ -2,6 +2,7 @@
 
 #include "datahub.h"
 #include "debugwayinterface.h"
+#include "linkslog.h"
 
 #include <QUdpSocket>
 
@@ -11,10 +12,16 @@
 
 namespace {
 
+// Room for the largest datagram there is, so that none is cut short.
 constexpr int kMaxDatagram = 65536;
-// Several of the largest datagrams, or hundreds of common ones, per hub call.
-constexpr int kReadPack = 4 * kMaxDatagram;
-constexpr int kReceiveBuffer = 1 << 20;
+// What one hub call takes: about a thousand common datagrams, and an engine pass of a
+// millisecond or so under the hub lock, during which the system's buffer holds what
+// arrives.
+constexpr int kPackSize = 1 << 20;
+// Read per notification at most, two of the system's buffers: then the event loop
+// gets its turn (a close, a send) even under a flood, and the socket, still
+// readable, notifies again.
+constexpr qint64 kMaxPerNotification = 2LL * DebugUDPWorker::kReceiveBuffer;
 
 } // namespace
 
@@ -31,9 +38,10 @@ void DebugUDPWorker::start()
     if (!validPort(local) || !validPort(remote)) {
         fail(QStringLiteral("DDebugUDP - Invalid port: %1").arg(validPort(local) ? remote : local));
     } else if (socket_->bind(QHostAddress::AnyIPv4, quint16(local), QAbstractSocket::DefaultForPlatform)) {
-        // Room for a burst while the hub is busy elsewhere (the system may grant less):
-        // what does not fit is dropped, and nobody resends datagrams.
         socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBuffer);
+        qCDebug(lcLinks) << "UDP receive buffer asked" << kReceiveBuffer << "granted"
+                         << socket_->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+        pack_.resize(kPackSize);
     }
     // A failed bind has reported itself through the error signal, which closes the link.
     setConnected(true);
@@ -47,42 +55,41 @@ void DebugUDPWorker::stop()
 
 void DebugUDPWorker::readyRead()
 {
-    const QDateTime now = QDateTime::currentDateTime();
     DataHub *hub = this->hub();
-    // Datagrams are read straight from the socket into one buffer, back to back, and
-    // handed to the hub together: one system call per datagram and one hub call per
-    // pack, so that a burst drains about as fast as a plain read loop and the
-    // system's receive buffer does not overflow meanwhile. The engine sees the same
-    // byte stream as with one call per datagram.
-    QByteArray &buffer = hub ? hub->rx_buffer() : discard_;
-    if (buffer.size() < kReadPack)
-        buffer.resize(kReadPack);
     // The socket's own read re-arms its notification, which it holds back after each
-    // readyRead until one; the rest of the burst is read from the descriptor.
-    const qint64 first = socket_->readDatagram(buffer.data(), kMaxDatagram);
+    // readyRead until one; the rest is read straight from the descriptor. Datagrams
+    // go back to back into the pack until the socket is empty or the pack full, and
+    // only then to the hub, so that the system's buffer is emptied at the pace of a
+    // plain read loop and refills only while the engine decodes. The engine sees the
+    // same byte stream as with one call per datagram.
+    const qint64 first = socket_->readDatagram(pack_.data(), kMaxDatagram);
     if (first < 0)
         return;
     const int fd = int(socket_->socketDescriptor());
+    QDateTime time = QDateTime::currentDateTime();
     int used = int(first);
-    auto flush = [&] {
-        if (hub && used > 0)
-            hub->PutRawData(buffer.constData(), used, now);
-        used = 0;
-    };
-    for (;;) {
-        // Room for the largest datagram there is, so none is cut short.
-        if (buffer.size() - used < kMaxDatagram)
-            flush();
-        const ssize_t got = ::recv(fd, buffer.data() + used, size_t(buffer.size() - used), MSG_DONTWAIT);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            // Drained (EAGAIN), or an error the next notification brings again.
-            break;
+    qint64 total = 0;
+    for (bool pending = true; pending;) {
+        while (pack_.size() - used >= kMaxDatagram) {
+            const ssize_t got = ::recv(fd, pack_.data() + used, size_t(kMaxDatagram), MSG_DONTWAIT);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                // Drained (EAGAIN), or an error the next notification brings again.
+                pending = false;
+                break;
+            }
+            if (used == 0)
+                time = QDateTime::currentDateTime();
+            used += int(got);
         }
-        used += int(got);
+        if (hub && used > 0)
+            hub->PutRawData(pack_.constData(), used, time);
+        total += used;
+        used = 0;
+        if (total >= kMaxPerNotification)
+            return;
     }
-    flush();
 }
 
 void DebugUDPWorker::handleError(QAbstractSocket::SocketError error)

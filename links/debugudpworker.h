@@ -3,6 +3,7 @@
 #include "linkworker.h"
 
 #include <QAbstractSocket>
+#include <QByteArray>
 #include <QHostAddress>
 #include <QString>
 
@@ -21,6 +22,12 @@ public:
         int port_local;
     };
 
+    // The system's receive buffer asked for: all a burst has while the link decodes,
+    // for what overflows it is dropped and nobody resends datagrams. Linux grants at
+    // most twice net.core.rmem_max and counts its bookkeeping in it, about as much
+    // again as the payload of a 1 KiB datagram.
+    static constexpr int kReceiveBuffer = 8 << 20;
+
     DebugUDPWorker(DebugWayInterface &link, const Settings &settings);
 
     void start() override;
@@ -36,6 +43,7 @@ private:
     const Settings settings_;
     const QHostAddress remote_address_;
     QUdpSocket *socket_;
-    // Where datagrams go while no hub takes them.
-    QByteArray discard_;
+    // Datagrams back to back, read while the socket has any, then handed over in one
+    // call; it keeps its size for the next notification.
+    QByteArray pack_;
 };

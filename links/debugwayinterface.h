@@ -99,6 +99,9 @@ protected:
 
     // GUI thread.
     void setConnected(bool value);
+    // Constructor: the I/O thread keeps the program's priority instead of giving way
+    // to the display, for a link whose device drops what is not read in time.
+    void keepIoPriority() { io_thread_.set_gives_way(false); }
     // GUI thread: takes the settings again for a worker not made yet.
     void keepSettings();
     // I/O thread, before the worker starts: connects the reports of its own kind that

@@ -5,7 +5,10 @@
 #include <QAbstractSocket>
 #include <QIODevice>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -14,6 +17,8 @@ namespace {
 // a bounded number of frames per pass, leaving the rest of a larger chunk waiting;
 // 32 KiB keeps both small whatever the device has buffered.
 constexpr qint64 kMaxChunk = 32 * 1024;
+// What deliverSocket reads past the socket's buffer per call at most.
+constexpr qint64 kMaxDirect = 4 * 1024 * 1024;
 // Room for a hub or GUI stall of a good part of a second at a fast link's pace.
 constexpr qint64 kReadBufferSize = 4 * 1024 * 1024;
 
@@ -36,6 +41,27 @@ void LinkReader::deliverAll(QIODevice &device, DataHub *hub, const QDateTime &ti
         if (got <= 0)
             return;
         hub->PutRawData(buffer.constData(), int(got), time);
+    }
+}
+
+void LinkReader::deliverSocket(QAbstractSocket &socket, DataHub *hub, const QDateTime &time)
+{
+    deliverAll(socket, hub, time);
+    const auto fd = int(socket.socketDescriptor());
+    if (!hub || fd < 0 || socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray &buffer = hub->rx_buffer();
+    if (buffer.size() < kMaxChunk)
+        buffer.resize(int(kMaxChunk));
+    for (qint64 total = 0; total < kMaxDirect;) {
+        const ssize_t got = ::recv(fd, buffer.data(), size_t(kMaxChunk), MSG_DONTWAIT);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            return;
+        }
+        hub->PutRawData(buffer.constData(), int(got), time);
+        total += got;
     }
 }
 

@@ -17,6 +17,13 @@ namespace LinkReader {
 // the bytes are read and dropped, so that they do not pile up in the device.
 void deliverAll(QIODevice &device, DataHub *hub, const QDateTime &time);
 
+// deliverAll for a socket, then on straight from its descriptor until the system
+// holds nothing more or a few MiB went by: those bytes skip the socket's own buffer,
+// one copy and its allocations fewer. The event loop gets its turn after that much
+// even under a flood; the descriptor, still readable, brings the next call. The end
+// of the stream and errors are left for the socket to see and report.
+void deliverSocket(QAbstractSocket &socket, DataHub *hub, const QDateTime &time);
+
 // Caps what `socket` buffers, which it would otherwise let grow without limit while
 // the hub is slow to take it; the peer then waits, and nothing is lost.
 void boundReadBuffer(QAbstractSocket &socket);

@@ -36,7 +36,7 @@ public:
                 return;
             }
         }
-        next(start, end);
+        next(start, end)->values.resize(0);
     }
 
     // A frame of `count` channel values over bytes [start, end]; the caller writes the
@@ -44,13 +44,21 @@ public:
     float *addValues(int start, int end, int count)
     {
         EngineFrame *frame = next(start, end);
-        frame->values.resize(count);
+        // The record's values are all overwritten: a stream of one width resizes
+        // nothing, where emptying first cost a fill of every value for every frame.
+        if (frame->values.size() != count)
+            frame->values.resize(count);
         frame->is_wave = true;
         return frame->values.data();
     }
 
     // A frame over bytes [start, end] whose last `imageSize` bytes are an image.
-    void addImage(int start, int end, int imageSize) { next(start, end)->image_size = imageSize; }
+    void addImage(int start, int end, int imageSize)
+    {
+        EngineFrame *frame = next(start, end);
+        frame->values.resize(0);
+        frame->image_size = imageSize;
+    }
 
 private:
     EngineFrame *next(int start, int end)
@@ -62,7 +70,6 @@ private:
         frame->start = start;
         frame->end = end;
         frame->image_size = 0;
-        frame->values.resize(0);
         frame->is_wave = false;
         frames_.append(frame);
         return frame;

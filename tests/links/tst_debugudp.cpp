@@ -78,6 +78,32 @@ private slots:
         QCOMPARE(console_->count("DebugUDP"), 0);
     }
 
+    // Bursts sent flat out reach the store whole and in order, while the link decodes
+    // between its reads. Each burst fits the smallest receive buffer a system grants
+    // (about 200 KiB), so that nothing here depends on how soon the link is scheduled.
+    void burstsArriveWholeInOrder()
+    {
+        constexpr int kBursts = 25, kBurst = 200;
+        link_->open();
+        QTRY_VERIFY_WITH_TIMEOUT(link_->connected(), kLong);
+        QUdpSocket sender;
+        QVector<float> expected;
+        for (int burst = 0; burst < kBursts; ++burst) {
+            for (int i = 0; i < kBurst; ++i) {
+                const int n = expected.size();
+                const QByteArray datagram = "n:" + QByteArray::number(n) + '\n' + QByteArray(200, ' ');
+                // The only refusal on loopback is a full send queue.
+                QElapsedTimer clock;
+                clock.start();
+                while (sender.writeDatagram(datagram, QHostAddress::LocalHost, local_) < 0)
+                    QVERIFY(clock.elapsed() < kLong);
+                expected.append(float(n));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(hub_->effective_size(), expected.size(), kLong);
+        }
+        QCOMPARE(LinkKit::newestValues(*hub_, 0, expected.size()), expected);
+    }
+
     void bindFailures_data()
     {
         QTest::addColumn<bool>("occupied");
