@@ -33,6 +33,7 @@ Rectangle {
     // The values are read by a person: a few refreshes a second are enough, and a
     // text changing every frame makes the window rebuild its whole scene each frame.
     property int value_interval: 200
+    property real values_at_ms: 0
 
     readonly property var hub: datahub_global
 
@@ -94,16 +95,19 @@ Rectangle {
                 settings.setProperty(i, "value", values[i])
         }
         valueTimer.pending = false
+        valueTimer.stop()
+        values_at_ms = Date.now()
     }
 
-    // Takes the values now unless they were taken less than value_interval ago; then
-    // once that interval ends, so the last update of a burst is always shown.
+    // Takes the values with this update of the hub unless they were taken less than
+    // value_interval ago; a later update takes them then, in the frame it draws
+    // anyway, and the timer only when the updates stop, so the last of a burst shows.
     function take_values_paced() {
-        if (valueTimer.running) {
-            valueTimer.pending = true
-        } else {
+        if (Date.now() - values_at_ms >= value_interval) {
             take_values()
-            valueTimer.start()
+        } else {
+            valueTimer.pending = true
+            valueTimer.restart()
         }
         values_taken()
     }
@@ -245,10 +249,8 @@ Rectangle {
         property bool pending: false
         interval: panel.value_interval
         onTriggered: {
-            if (pending) {
+            if (pending)
                 panel.take_values()
-                start()
-            }
         }
     }
     ChannelColor { id: channelColor }

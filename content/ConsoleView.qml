@@ -22,6 +22,7 @@ Rectangle {
     // most as often as a person can read it (every min_refresh_ms from the start of
     // the last refresh) and waits at least twice as long as the last one took; the
     // first data after a pause shows at once, and the timer catches the last one up.
+    // A refresh between the hub's updates would draw a window frame of its own.
     readonly property int min_refresh_ms: 100
     property real refresh_cost_ms: 0
     property real refreshed_at_ms: 0
@@ -30,9 +31,11 @@ Rectangle {
         var wait = refreshed_at_ms + Math.max(2 * refresh_cost_ms, min_refresh_ms - refresh_cost_ms) - Date.now()
         if (wait <= 0) {
             refresh()
-        } else if (!catchUp.running) {
-            catchUp.interval = Math.ceil(wait)
-            catchUp.start()
+        } else {
+            // While the hub's updates come, one of them refreshes in the frame it draws
+            // anyway; the timer only catches the last data up once they stop.
+            catchUp.interval = Math.ceil(wait) + min_refresh_ms
+            catchUp.restart()
         }
     }
 
@@ -43,6 +46,7 @@ Rectangle {
     }
 
     function refresh() {
+        catchUp.stop()
         if (!follow)
             return
         var start = Date.now()
