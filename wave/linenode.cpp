@@ -73,6 +73,7 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
             ring, size, start_slot, n, begin, grid, frame.envelope_values.data(), frame.envelope_xs.data());
     }
 
+    // The envelope keeps each column's extremes, so its range is the window's.
     RawRange raw;
     if (thick && !frame.gl3) {
         QuadParams params;
@@ -87,14 +88,13 @@ void LineNode::render(WaveFrame &frame, int begin, int end, bool restartXRange)
         params.width = program.window_width;
         params.height = program.window_height;
         params.lineWidth = program.point_size;
-        // The envelope keeps each column's extremes, so its range is the window's.
         raw = reduce ? buildThickQuads(frame.envelope_values.data(), m, 0, m, frame.envelope_xs.data(), 0,
                                        params, frame.quads.data())
                      : buildThickQuads(ring, size, start_slot, n, xs, begin, params, frame.quads.data());
         program.useQuads(m);
     } else {
         program.bindBuffer();
-        raw = rawRange(ring, size, start_slot, n);
+        raw = reduce ? rawRange(frame.envelope_values.data(), m, 0, m) : rawRange(ring, size, start_slot, n);
         if (reduce) {
             program.uploadVertices(frame.envelope_values.data(), frame.envelope_xs.data(), m);
         } else if (xs) {
