@@ -10,19 +10,31 @@
 #include <malloc.h>
 #endif
 
-IdleTrim::IdleTrim(std::function<void()> trim, int periodMs, QObject *parent)
-    : QObject(parent), trim_(std::move(trim))
+namespace {
+
+void dropOwnFontPages()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly))
+        IdleTrim::dropFontPages(maps.readAll());
+}
+
+} // namespace
+
+IdleTrim::IdleTrim(std::function<void()> trim, std::function<void()> whileDrawing, int periodMs,
+                   QObject *parent)
+    : QObject(parent), trim_(std::move(trim)), whileDrawing_(std::move(whileDrawing))
 {
     if (!trim_) {
         trim_ = [] {
 #if defined(__GLIBC__)
             malloc_trim(0);
 #endif
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            if (maps.open(QIODevice::ReadOnly))
-                dropFontPages(maps.readAll());
+            dropOwnFontPages();
         };
     }
+    if (!whileDrawing_)
+        whileDrawing_ = dropOwnFontPages;
     connect(&timer_, &QTimer::timeout, this, &IdleTrim::check);
     timer_.start(periodMs);
     watchWindows();
@@ -48,6 +60,7 @@ void IdleTrim::check()
 {
     if (frames_->exchange(0) > 0) {
         busy_ = true;
+        whileDrawing_();
     } else if (busy_) {
         busy_ = false;
         trim_();

@@ -10,7 +10,7 @@
 #include <cctype>
 
 // Freed heap goes back to the system once when the windows stop drawing, never while
-// they draw; so do the resident pages of mapped font files.
+// they draw; the resident pages of mapped font files also go while they draw.
 class tst_IdleTrim : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         int trims = 0;
-        IdleTrim trim([&trims] { ++trims; }, 300);
+        int drawingPeriods = 0;
+        IdleTrim trim([&trims] { ++trims; }, [&drawingPeriods] { ++drawingPeriods; }, 300);
 
         // A redraw asked for every 20 ms, for longer than several periods.
         QTimer redraw;
@@ -31,12 +32,15 @@ private slots:
         redraw.start(20);
         QTest::qWait(1500);
         QCOMPARE(trims, 0);
+        QVERIFY(drawingPeriods >= 2);
 
         redraw.stop();
         QTRY_COMPARE_WITH_TIMEOUT(trims, 1, 5000);
         // Staying idle trims no more; drawing again and stopping trims once more.
+        const int drawn = drawingPeriods;
         QTest::qWait(1000);
         QCOMPARE(trims, 1);
+        QCOMPARE(drawingPeriods, drawn);
         redraw.start(20);
         QTest::qWait(700);
         redraw.stop();
