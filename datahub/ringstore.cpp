@@ -37,6 +37,31 @@ void RingStore::resize(int length)
     writes_ += std::uint64_t(length) + 1;
 }
 
+void RingStore::pushRows(const float *const *rows, int count)
+{
+    const int length = size();
+    if (count <= 0 || length <= 0)
+        return;
+    const int channels = this->channels();
+    int at = head();
+    for (int done = 0; done < count;) {
+        // Up to the end of the rings, then on from slot 0.
+        const int run = std::min(count - done, length - at);
+        const float *const *from = rows + done;
+        for (int c = 0; c < channels; ++c) {
+            float *to = rings_[size_t(c)].data() + at;
+            for (int i = 0; i < run; ++i)
+                to[i] = from[i][c];
+        }
+        done += run;
+        at = at + run == length ? 0 : at + run;
+    }
+    effective_size_.store(int(std::min<qint64>(qint64(effectiveSize()) + count, length)),
+                          std::memory_order_relaxed);
+    head_.store(at, std::memory_order_relaxed);
+    writes_ += std::uint64_t(count);
+}
+
 const float *RingStore::ring(int channel) const
 {
     if (channel < 0 || channel >= channels())

@@ -50,6 +50,11 @@ public:
         ++writes_;
     }
 
+    // `count` samples of every channel, oldest first; sample i's values start at
+    // rows[i]. The same as `count` calls of push, but each ring is written in one
+    // sweep.
+    void pushRows(const float *const *rows, int count);
+
     // Ring slot of display index `index` (0 the oldest) of a channel shifted right by
     // `shift` samples: (index + head - shift) modulo size, in 0 .. size - 1 for any
     // ints; size must be positive.
