@@ -184,30 +184,74 @@ void DataHub::processLocked(const QDateTime &time)
     const int imagesBefore = engine->images.size();
     // An engine may stop after a bounded number of frames per call; pass the rest
     // again at once, or it would wait for bytes that may never come and a fast
-    // stream would overflow the raw buffer.
+    // stream would overflow the raw buffer. Each pass starts where the previous one
+    // stopped, and the rest moves to the front once at the end: moving it after
+    // every pass copied a large batch over and over.
+    int offset = 0;
     int consumed = 0;
     do {
-        const int n = raw_count_;
-        engine->ProcessData(raw_.constData(), n);
+        const char *block = raw_.constData() + offset;
+        const int n = raw_count_ - offset;
+        engine->ProcessData(block, n);
         const QList<EngineFrame *> &frames = engine->frames;
         if (frames.isEmpty())
             break;
-        for (const EngineFrame *frame : frames) {
-            if (!frame->values.isEmpty())
-                putLocked(frame->values.constData(), frame->values.size());
-        }
+        const bool onlyWaves = storeFrames(frames, n);
         // An engine is outside the program: never consume more than it was given.
         consumed = std::clamp(frames.last()->end + 1, 0, n);
-        showFrames(frames, n, time);
-        if (consumed > 0 && consumed < n)
-            std::memmove(raw_.data(), raw_.constData() + consumed, size_t(n - consumed));
-        raw_count_ = n - consumed;
-    } while (consumed > 0 && raw_count_ > 0);
+        // Frames of values alone, back to back, show nothing while their text is
+        // hidden: the text pass would only look at each of them again.
+        if (!onlyWaves || !(hide_wave_text_ || !text_buffer_.if_show_echo()))
+            showFrames(frames, block, n, time);
+        offset += consumed;
+    } while (consumed > 0 && offset < raw_count_);
+    if (offset > 0) {
+        std::memmove(raw_.data(), raw_.constData() + offset, size_t(raw_count_ - offset));
+        raw_count_ -= offset;
+    }
     if (engine->images.size() != imagesBefore)
         pending_ |= ImageCountChanged;
 }
 
-void DataHub::showFrames(const QList<EngineFrame *> &frames, int count, const QDateTime &time)
+bool DataHub::storeFrames(const QList<EngineFrame *> &frames, int count)
+{
+    // Runs of frames as wide as the store go in together, each channel's ring written
+    // in one sweep; any other frame takes the checks of storeLocked. Only the last
+    // stored frame sets the latest values.
+    const float *latest = nullptr;
+    bool onlyWaves = true;
+    int next = 0;
+    rows_.clear();
+    auto flush = [this] {
+        if (!rows_.empty())
+            store_.pushRows(rows_.data(), int(rows_.size()));
+        rows_.clear();
+    };
+    for (const EngineFrame *frame : frames) {
+        onlyWaves = onlyWaves && frame->is_wave && frame->image_size <= 0 && frame->start == next &&
+                    frame->end >= frame->start && frame->end < count;
+        next = frame->end + 1;
+        const int width = frame->values.size();
+        if (width == 0)
+            continue;
+        if (width == store_.channels() && store_.size() > 0) {
+            rows_.push_back(frame->values.constData());
+            mismatch_count_ = 0;
+            latest = rows_.back();
+            continue;
+        }
+        flush();
+        if (storeLocked(frame->values.constData(), width))
+            latest = frame->values.constData();
+    }
+    flush();
+    if (latest)
+        std::copy(latest, latest + store_.channels(), rt_values_.begin());
+    return onlyWaves;
+}
+
+void DataHub::showFrames(const QList<EngineFrame *> &frames, const char *block, int count,
+                         const QDateTime &time)
 {
     if (!text_buffer_.if_show_echo()) {
         for (const EngineFrame *frame : frames) {
@@ -231,16 +275,16 @@ void DataHub::showFrames(const QList<EngineFrame *> &frames, int count, const QD
             // Bytes the engine skipped show when they were processed, not received.
             if (!now.isValid())
                 now = QDateTime::currentDateTime();
-            appendReceived(lastEnd + 1, frame->start - 1, now);
+            appendReceived(block, count, lastEnd + 1, frame->start - 1, now);
         }
         if ((frame->is_wave && hideWave) || frame->image_size > 0 || frame->end < frame->start) {
             if (frame->image_size > 0) {
                 image = true;
                 if (!hideImage)
-                    showImageFrame(*frame, time);
+                    showImageFrame(*frame, block, count, time);
             }
         } else {
-            appendReceived(frame->start, frame->end, time);
+            appendReceived(block, count, frame->start, frame->end, time);
         }
         lastEnd = std::max(lastEnd, frame->end);
     }
@@ -250,13 +294,13 @@ void DataHub::showFrames(const QList<EngineFrame *> &frames, int count, const QD
     }
 }
 
-void DataHub::showImageFrame(const EngineFrame &frame, const QDateTime &time)
+void DataHub::showImageFrame(const EngineFrame &frame, const char *block, int count, const QDateTime &time)
 {
     const int from = std::max(frame.start, 0);
     const int payloadFrom = std::max(from, frame.end - frame.image_size + 1);
-    appendReceived(from, payloadFrom - 1, time);
+    appendReceived(block, count, from, payloadFrom - 1, time);
 
-    const char *payload = raw_.constData() + payloadFrom;
+    const char *payload = block + payloadFrom;
     // Less than image_size when the engine's frame is shorter than its payload.
     const int length = std::max(frame.end - payloadFrom + 1, 0);
     QByteArray summary = "[Batch size=" + QByteArray::number(frame.image_size);
@@ -271,25 +315,25 @@ void DataHub::showImageFrame(const EngineFrame &frame, const QDateTime &time)
     text_buffer_.AppendText(summary, time, true);
 }
 
-void DataHub::appendReceived(int from, int to, const QDateTime &time)
+void DataHub::appendReceived(const char *block, int count, int from, int to, const QDateTime &time)
 {
     from = std::max(from, 0);
-    to = std::min(to, raw_count_ - 1);
+    to = std::min(to, count - 1);
     if (from > to)
         return;
-    frame_view_.setRawData(raw_.constData() + from, uint(to - from + 1));
+    frame_view_.setRawData(block + from, uint(to - from + 1));
     text_buffer_.AppendText(frame_view_, time, false);
 }
 
-void DataHub::putLocked(const float *values, int count)
+bool DataHub::storeLocked(const float *values, int count)
 {
     if (store_.size() == 0) {
         if (store_.channels() != 0)
             setNumLinesLocked(0);
-        return;
+        return false;
     }
     if (count <= 0 || count > kMaxChannels)
-        return;
+        return false;
     if (count != store_.channels()) {
         if (store_.channels() != 0) {
             // A stream that really changed its width repeats the new one; garbage an
@@ -298,18 +342,19 @@ void DataHub::putLocked(const float *values, int count)
             mismatch_count_ = count == mismatch_width_ ? mismatch_count_ + 1 : 1;
             mismatch_width_ = count;
             if (mismatch_count_ < kMismatchLimit)
-                return;
+                return false;
         }
         setNumLinesLocked(count);
     }
     mismatch_count_ = 0;
     store_.push(values);
-    std::copy(values, values + count, rt_values_.begin());
+    return true;
 }
 
 void DataHub::PutData(const QVector<float> &values, bool notify)
 {
-    putLocked(values.constData(), values.size());
+    if (storeLocked(values.constData(), values.size()))
+        std::copy(values.constBegin(), values.constEnd(), rt_values_.begin());
     emitPending(takePending() | (notify ? EffectiveSizeChanged : 0u));
 }
 

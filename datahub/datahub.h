@@ -296,10 +296,16 @@ private:
     // The following expect the lock to be held.
     void appendRaw(const char *data, int len);
     void processLocked(const QDateTime &time);
-    void showFrames(const QList<EngineFrame *> &frames, int count, const QDateTime &time);
-    void showImageFrame(const EngineFrame &frame, const QDateTime &time);
-    void appendReceived(int from, int to, const QDateTime &time);
-    void putLocked(const float *values, int count);
+    // The values of one engine pass over `count` bytes into the store. True when the
+    // frames are all values, back to back from the block's start: no text, no gap,
+    // no image.
+    bool storeFrames(const QList<EngineFrame *> &frames, int count);
+    // The text of one engine pass over `block`, `count` bytes of the raw buffer.
+    void showFrames(const QList<EngineFrame *> &frames, const char *block, int count, const QDateTime &time);
+    void showImageFrame(const EngineFrame &frame, const char *block, int count, const QDateTime &time);
+    void appendReceived(const char *block, int count, int from, int to, const QDateTime &time);
+    // One sample of `count` values, or false when the store does not take it (yet).
+    bool storeLocked(const float *values, int count);
     void setNumLinesLocked(int n);
     int imageCountLocked() const;
     const ChannelSetting *setting(int pos) const;
@@ -344,6 +350,8 @@ private:
     int mismatch_width_ = 0;
     unsigned pending_ = 0;
     QColor theme_color_;
+    // The frames of one pass that go into the store together; kept for its storage.
+    std::vector<const float *> rows_;
     // A view into raw_ handed to the console, re-pointed for every frame instead of
     // copying the frame's bytes.
     QByteArray frame_view_;

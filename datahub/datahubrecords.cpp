@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // Values formatted before they go to the file in one write.
@@ -159,10 +161,14 @@ void DataHub::putRows(const std::vector<float> &values, const std::vector<int> &
     {
         Locker lock(*this);
         const float *row = values.data();
+        const float *latest = nullptr;
         for (int width : widths) {
-            putLocked(row, width);
+            if (storeLocked(row, width))
+                latest = row;
             row += width;
         }
+        if (latest)
+            std::copy(latest, latest + store_.channels(), rt_values_.begin());
         pending = takePending();
     }
     emitPending(pending);

@@ -1,13 +1,50 @@
 #include "ringstore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Rings from this size on are mapped; below it clearing costs less than a mapping.
+constexpr std::size_t kMapFrom = 256 * 1024;
+
+} // namespace
+
+RingStore::Ring::Ring(int length)
+{
+    const std::size_t bytes = std::size_t(std::max(length, 1)) * sizeof(float);
+    if (bytes >= kMapFrom) {
+        void *mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            data_ = static_cast<float *>(mapped);
+            bytes_ = bytes;
+            return;
+        }
+    }
+    data_ = static_cast<float *>(std::calloc(bytes, 1));
+    if (!data_)
+        throw std::bad_alloc();
+}
+
+RingStore::Ring::~Ring()
+{
+    if (bytes_ > 0)
+        ::munmap(data_, bytes_);
+    else
+        std::free(data_);
+}
 
 void RingStore::setChannels(int count)
 {
     count = std::max(count, 0);
-    rings_.resize(size_t(count));
-    for (std::vector<float> &ring : rings_)
-        ring.resize(size_t(size()), 0.0f);
+    const size_t kept = std::min(rings_.size(), size_t(count));
+    rings_.erase(rings_.begin() + std::ptrdiff_t(kept), rings_.end());
+    rings_.reserve(size_t(count));
+    while (rings_.size() < size_t(count))
+        rings_.emplace_back(size());
     channels_.store(count, std::memory_order_relaxed);
     writes_ += std::uint64_t(size()) + 1;
 }
@@ -19,13 +56,13 @@ void RingStore::resize(int length)
     if (length == old)
         return;
     const int at = head();
-    for (std::vector<float> &ring : rings_) {
-        std::vector<float> laid(size_t(length), 0.0f);
+    for (Ring &ring : rings_) {
+        Ring laid(length);
         // Oldest first: old[at..old-1] then old[0..at-1]; keep the last `length`.
         const int kept = std::min(old, length);
         const int skip = old - kept;
         for (int i = 0; i < kept; ++i)
-            laid[size_t(length - kept + i)] = ring[size_t((at + skip + i) % old)];
+            laid.data()[length - kept + i] = ring.data()[(at + skip + i) % old];
         ring.swap(laid);
     }
     positions_.resize(size_t(length));
@@ -35,6 +72,31 @@ void RingStore::resize(int length)
     head_.store(0, std::memory_order_relaxed);
     effective_size_.store(std::min(effectiveSize(), length), std::memory_order_relaxed);
     writes_ += std::uint64_t(length) + 1;
+}
+
+void RingStore::pushRows(const float *const *rows, int count)
+{
+    const int length = size();
+    if (count <= 0 || length <= 0)
+        return;
+    const int channels = this->channels();
+    int at = head();
+    for (int done = 0; done < count;) {
+        // Up to the end of the rings, then on from slot 0.
+        const int run = std::min(count - done, length - at);
+        const float *const *from = rows + done;
+        for (int c = 0; c < channels; ++c) {
+            float *to = rings_[size_t(c)].data() + at;
+            for (int i = 0; i < run; ++i)
+                to[i] = from[i][c];
+        }
+        done += run;
+        at = at + run == length ? 0 : at + run;
+    }
+    effective_size_.store(int(std::min<qint64>(qint64(effectiveSize()) + count, length)),
+                          std::memory_order_relaxed);
+    head_.store(at, std::memory_order_relaxed);
+    writes_ += std::uint64_t(count);
 }
 
 const float *RingStore::ring(int channel) const

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The channel rings of the data hub: one array of size() floats per channel, all
@@ -41,7 +42,7 @@ public:
         const int at = head();
         const int count = channels();
         for (int c = 0; c < count; ++c)
-            rings_[std::size_t(c)][std::size_t(at)] = values[c];
+            rings_[std::size_t(c)].data()[at] = values[c];
         const int length = size();
         const int effective = effectiveSize();
         if (effective < length)
@@ -49,6 +50,11 @@ public:
         head_.store(at + 1 == length ? 0 : at + 1, std::memory_order_relaxed);
         ++writes_;
     }
+
+    // `count` samples of every channel, oldest first; sample i's values start at
+    // rows[i]. The same as `count` calls of push, but each ring is written in one
+    // sweep.
+    void pushRows(const float *const *rows, int count);
 
     // Ring slot of display index `index` (0 the oldest) of a channel shifted right by
     // `shift` samples: (index + head - shift) modulo size, in 0 .. size - 1 for any
@@ -65,7 +71,37 @@ public:
     const float *positions() const { return positions_.data(); }
 
 private:
-    std::vector<std::vector<float>> rings_;
+    // One channel's `length` floats, zeros at first. A large ring is mapped straight
+    // from the system, which hands its pages out as zeros when first written: cleared
+    // whole, the rings of a large store held a link's first frame (and the hub lock)
+    // for tens of milliseconds, while a UDP burst overflowed the socket.
+    class Ring
+    {
+    public:
+        explicit Ring(int length);
+        ~Ring();
+        Ring(Ring &&other) noexcept { swap(other); }
+        Ring &operator=(Ring &&other) noexcept
+        {
+            swap(other);
+            return *this;
+        }
+        Ring(const Ring &) = delete;
+        Ring &operator=(const Ring &) = delete;
+        float *data() const { return data_; }
+        void swap(Ring &other) noexcept
+        {
+            std::swap(data_, other.data_);
+            std::swap(bytes_, other.bytes_);
+        }
+
+    private:
+        float *data_ = nullptr;
+        // Mapped bytes, or 0 for a ring from the heap.
+        std::size_t bytes_ = 0;
+    };
+
+    std::vector<Ring> rings_;
     std::vector<float> positions_;
     std::atomic<int> size_{0};
     std::atomic<int> head_{0};

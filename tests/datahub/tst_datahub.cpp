@@ -261,6 +261,29 @@ private slots:
         hub->unlockDatas();
     }
 
+    void laterEnginePassShowsItsOwnBytes()
+    {
+        // The second engine pass over one batch starts inside the raw buffer, after the
+        // first pass's frames: its text comes from there, not from the buffer's start.
+        // The console's view holds the last hundred lines or so, all from that pass.
+        const int frames = 65536 + 300;
+        const int checked = 100;
+        auto hub = hubWith("DureRidiv", 50000);
+        hub->set_timeout_ms(3600000);
+        QByteArray bytes;
+        for (int i = 0; i < frames; ++i)
+            bytes += sampleLine(1, i);
+        feed(*hub, bytes);
+        hub->ProcessRawData(QDateTime::currentDateTime());
+        QCOMPARE(hub->raw_count(), 0);
+        const QStringList lines = consoleText(*hub).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= checked);
+        for (int back = 1; back <= checked; ++back) {
+            const QString shown = lines.at(lines.size() - back).section("] ", -1);
+            QCOMPARE(shown, QString::number(frames - back));
+        }
+    }
+
     void bytesWithoutEngineOnlyBeat()
     {
         DataHub hub;

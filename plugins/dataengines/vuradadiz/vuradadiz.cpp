@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr quint32 kTail = 0x7F800000;
@@ -26,13 +30,40 @@ int findTail(const char *data, int from, int to)
     return hit ? int(static_cast<const char *>(hit) - data) : -1;
 }
 
+// Whether any of the `count` words from `p` is the tail: four words per vector compare
+// where the machine has them, so that a frame in step costs a few instructions
+// instead of a loop with an exit per word.
+bool anyTail(const char *p, int count)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i tail = _mm_set1_epi32(int(kTail));
+    int hits = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 4 * i));
+        hits |= _mm_movemask_epi8(_mm_cmpeq_epi32(words, tail));
+    }
+    if (hits)
+        return true;
+#endif
+    for (; i < count; ++i) {
+        if (wordAt(p + 4 * i) == kTail)
+            return true;
+    }
+    return false;
+}
+
+// A frame's values are a handful of words: copied in place, a call to memcpy for
+// each frame cost more than the copy.
 void copyValues(float *out, const char *in, int count)
 {
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        std::memcpy(out, in, size_t(count) * sizeof(float));
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 4 * i)));
+#endif
+    for (; i < count; ++i) {
         const quint32 bits = wordAt(in + 4 * i);
         std::memcpy(out + i, &bits, sizeof(bits));
     }
@@ -63,11 +94,15 @@ int VuraDadiz::ProcessData(const char *data, int size)
         }
 
         int tail = -1;
-        if (channels_ > 0) {
+        const int expected = pos + 4 * channels_;
+        if (channels_ > 0 && expected + 4 <= size && wordAt(data + expected) == kTail &&
+            !anyTail(data + pos, channels_)) {
+            // The common case: a whole frame of the latest sample's width is here.
+            tail = expected;
+        } else if (channels_ > 0) {
             // In step, the tail follows as many values as the latest sample had (or
             // fewer). Looking only at whole words keeps a 00 00 80 7F straddling two
             // values (0.0 next to certain floats) from cutting the frame.
-            const int expected = pos + 4 * channels_;
             int at = pos;
             for (; at <= expected && at + 4 <= size; at += 4) {
                 if (wordAt(data + at) == kTail) {
@@ -91,8 +126,9 @@ int VuraDadiz::ProcessData(const char *data, int size)
             }
         }
 
-        const int first = pos + (tail - pos) % 4; // leading bytes that fill no whole value
-        const int count = (tail - first) / 4;
+        // Leading bytes that fill no whole value; tail is never before pos.
+        const int first = pos + int(unsigned(tail - pos) % 4u);
+        const int count = int(unsigned(tail - first) / 4u);
         if (count >= kPreambleWords - 2) {
             const char *preamble = data + tail - 20;
             const quint32 channel = wordAt(preamble), bytes = wordAt(preamble + 4);
