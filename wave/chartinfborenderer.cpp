@@ -118,7 +118,8 @@ void ChartInFboRenderer::renderFrame(FrameReport &report)
     // The window is clamped to the ring size read under the lock, so a size changed
     // by another thread cannot make the frame read past the rings.
     DataHub::Locker lock(hub);
-    const ClampedWindow window = clampWindow(s.draw_index_begin, s.draw_index_end, hub.size());
+    const ClampedWindow window =
+        clampWindow(s.draw_index_begin, s.draw_index_end, hub.size(), hub.effective_size());
     report.num_points = window.count();
     if (report.num_points == 0)
         return;

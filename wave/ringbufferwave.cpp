@@ -227,7 +227,8 @@ void RingBufferWave::takeBarValues()
     {
         DataHub::Locker lock(*datahub_);
         const int size = datahub_->size();
-        const ClampedWindow window = clampWindow(draw_index_begin_, draw_index_end_, size);
+        const ClampedWindow window =
+            clampWindow(draw_index_begin_, draw_index_end_, size, datahub_->effective_size());
         for (int pos = 0; window.count() > 0 && pos < line_index_list_.size(); ++pos) {
             const int channel = hubChannel(pos);
             const float *ring = channel >= 0 ? datahub_->ring(channel) : nullptr;

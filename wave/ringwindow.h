@@ -7,6 +7,9 @@
 // RingStore::slot(i, head, shift, size).
 
 // The part of a requested window [drawBegin, drawEnd] that holds stored samples.
+// Until a store has filled once, only its newest `stored` indices hold samples; the
+// rest are zeros no link sent, and would draw as a flat line at 0 and pull the
+// automatic scaling to it.
 struct ClampedWindow
 {
     int begin = 0;
@@ -16,10 +19,10 @@ struct ClampedWindow
     int count() const { return end > begin ? end - begin + 1 : 0; }
 };
 
-inline ClampedWindow clampWindow(int drawBegin, int drawEnd, int size)
+inline ClampedWindow clampWindow(int drawBegin, int drawEnd, int size, int stored)
 {
     ClampedWindow window;
-    window.begin = std::max(drawBegin, 0);
+    window.begin = std::max(drawBegin, size - std::min(std::max(stored, 0), size));
     window.end = drawEnd >= size ? size - 1 : drawEnd;
     return window;
 }

@@ -61,16 +61,22 @@ private slots:
         QTest::addColumn<int>("begin");
         QTest::addColumn<int>("end");
         QTest::addColumn<int>("size");
+        QTest::addColumn<int>("stored");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("count");
-        QTest::newRow("inside") << 10 << 19 << 1000 << 10 << 10;
-        QTest::newRow("single sample draws nothing") << 5 << 5 << 1000 << 5 << 0;
-        QTest::newRow("reaches left of the oldest") << -100 << 99 << 1000 << 0 << 100;
-        QTest::newRow("reaches past the newest") << 990 << 1200 << 1000 << 990 << 10;
-        QTest::newRow("whole ring") << -5 << 5000 << 1000 << 0 << 1000;
-        QTest::newRow("entirely after the newest") << 1200 << 1300 << 1000 << 1200 << 0;
-        QTest::newRow("entirely before the oldest") << -50 << -10 << 1000 << 0 << 0;
-        QTest::newRow("empty ring") << 0 << 10 << 0 << 0 << 0;
+        QTest::newRow("inside") << 10 << 19 << 1000 << 1000 << 10 << 10;
+        QTest::newRow("single sample draws nothing") << 5 << 5 << 1000 << 1000 << 5 << 0;
+        QTest::newRow("reaches left of the oldest") << -100 << 99 << 1000 << 1000 << 0 << 100;
+        QTest::newRow("reaches past the newest") << 990 << 1200 << 1000 << 1000 << 990 << 10;
+        QTest::newRow("whole ring") << -5 << 5000 << 1000 << 1000 << 0 << 1000;
+        QTest::newRow("entirely after the newest") << 1200 << 1300 << 1000 << 1000 << 1200 << 0;
+        QTest::newRow("entirely before the oldest") << -50 << -10 << 1000 << 1000 << 0 << 0;
+        QTest::newRow("empty ring") << 0 << 10 << 0 << 0 << 0 << 0;
+        QTest::newRow("filling: starts at the oldest sample") << 0 << 999 << 1000 << 300 << 700 << 300;
+        QTest::newRow("filling: inside the samples") << 800 << 899 << 1000 << 300 << 800 << 100;
+        QTest::newRow("filling: only the unfilled part") << 0 << 600 << 1000 << 300 << 700 << 0;
+        QTest::newRow("nothing stored") << 0 << 999 << 1000 << 0 << 1000 << 0;
+        QTest::newRow("more stored than fits") << 0 << 999 << 1000 << 5000 << 0 << 1000;
     }
 
     void clampWindow()
@@ -78,9 +84,10 @@ private slots:
         QFETCH(int, begin);
         QFETCH(int, end);
         QFETCH(int, size);
+        QFETCH(int, stored);
         QFETCH(int, first);
         QFETCH(int, count);
-        const ClampedWindow window = ::clampWindow(begin, end, size);
+        const ClampedWindow window = ::clampWindow(begin, end, size, stored);
         QCOMPARE(window.begin, first);
         QCOMPARE(window.count(), count);
     }

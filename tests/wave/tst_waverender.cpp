@@ -110,6 +110,33 @@ private slots:
         QCOMPARE(scene.wave->visible_count(), 1);
     }
 
+    // A store that has not filled yet holds zeros before its first sample; they are
+    // neither drawn nor scaled to.
+    void fillingStoreDrawsOnlyItsSamples_data() { pathRows(); }
+
+    void fillingStoreDrawsOnlyItsSamples()
+    {
+        QFETCH(bool, gl3);
+        Scene scene(gl3);
+        scene.fill(1000, 300, 1, [](int, int) { return 0.5f; });
+        scene.wave->add_line(0);
+        QVERIFY(scene.show());
+        // The newest 300 of 1000 indices: the right 30 % of the plot.
+        const int firstSample = kPlot * 700 / 1000;
+        QTRY_VERIFY(!rowsWhere(scene.frame(), kPlot - 3, red).isEmpty());
+        const QImage image = scene.frame();
+        for (int x = 2; x < firstSample - 2; x += 5)
+            QVERIFY2(rowsWhere(image, x, red).isEmpty(), qPrintable(QString("column %1").arg(x)));
+        for (int x = firstSample + 2; x < kPlot - 2; x += 5) {
+            const QVector<int> rows = rowsWhere(image, x, red);
+            QVERIFY2(!rows.isEmpty() && std::abs(rows.first() - kHeight / 4) <= 2,
+                     qPrintable(QString("column %1").arg(x)));
+        }
+        QTRY_COMPARE(scene.wave->num_points(), 300);
+        QCOMPARE(scene.wave->min_value(), 0.5);
+        QCOMPARE(scene.wave->max_value(), 0.5);
+    }
+
     void highlightedChannelIsOpaque_data() { pathRows(); }
 
     void highlightedChannelIsOpaque()
