@@ -6,6 +6,9 @@
 #include "framereportsink.h"
 #include "ringwindow.h"
 
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -29,6 +32,34 @@ RingBufferWave::~RingBufferWave()
 QQuickFramebufferObject::Renderer *RingBufferWave::createRenderer() const
 {
     return new ChartInFboRenderer(sink_);
+}
+
+QSGNode *RingBufferWave::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
+{
+    node = QQuickFramebufferObject::updatePaintNode(node, data);
+    auto *picture = dynamic_cast<QSGSimpleTextureNode *>(node);
+    QSGTexture *shown = picture ? picture->texture() : nullptr;
+    const bool opaque = background_color_.alpha() == 255;
+    // The base wraps each new frame buffer's texture as one with an alpha channel.
+    // Wrapped again the other way, the same texture is drawn opaque or blended; the
+    // node deletes the wrapper it holds last, and the base never deletes one.
+    if (shown && shown->hasAlphaChannel() == opaque) {
+        const uint id = uint(shown->textureId());
+        picture->setTexture(window()->createTextureFromNativeObject(
+            QQuickWindow::NativeObjectTexture, &id, 0, shown->textureSize(),
+            opaque ? QQuickWindow::CreateTextureOptions() : QQuickWindow::TextureHasAlphaChannel));
+        delete shown;
+    }
+    return node;
+}
+
+void RingBufferWave::set_background_color(const QColor &value)
+{
+    if (value == background_color_)
+        return;
+    background_color_ = value;
+    emit background_color_changed();
+    update();
 }
 
 void RingBufferWave::set_datahub(DataHub *hub)
@@ -390,6 +421,7 @@ FrameSettings RingBufferWave::takeFrameSettings()
     s.simplify_destruction = simplify_destruction_;
     s.force_gl_reallocate = force_gl_reallocate_;
     s.column_envelope = column_envelope_;
+    s.background = background_color_;
     s.line_index_list = line_index_list_;
     s.x_channels = x_channels_;
     s.bar_values = bar_values_by_channel_;

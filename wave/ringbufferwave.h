@@ -102,6 +102,12 @@ class RingBufferWave : public QQuickFramebufferObject
     // Off only to compare the two.
     Q_PROPERTY(
         bool column_envelope READ column_envelope WRITE set_column_envelope NOTIFY column_envelope_changed)
+    // What the chart is drawn on; transparent by default, showing what lies beneath.
+    // An opaque colour (the colour beneath, where that is one colour) makes the chart
+    // an opaque picture that the window draws without blending, where a software
+    // renderer would otherwise read and blend every pixel of it again each frame.
+    Q_PROPERTY(QColor background_color READ background_color WRITE set_background_color NOTIFY
+                   background_color_changed)
 
 public:
     using Cursor = WaveCursor;
@@ -110,6 +116,8 @@ public:
     ~RingBufferWave() override;
 
     Renderer *createRenderer() const override;
+    // The frame buffer's picture, flagged opaque when the background is.
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
     DataHub *datahub() const { return datahub_; }
     // Connects the hub's frame and visibility signals to this item.
@@ -297,6 +305,9 @@ public:
         store(column_envelope_, value, &RingBufferWave::column_envelope_changed);
     }
 
+    QColor background_color() const { return background_color_; }
+    void set_background_color(const QColor &value);
+
     // For the overlays (the caller holds the hub lock for data_at): whether the
     // channel at list position `pos` is drawn, and the scaled value of its sample i.
     bool if_draws(int pos) const;
@@ -371,6 +382,7 @@ signals:
     void x_grid_num_changed();
     void x_grid_step_changed();
     void theme_color_changed();
+    void background_color_changed();
     void if_draw_wave_changed();
     void if_draw_bar_changed();
     void if_draw_histog_changed();
@@ -465,6 +477,7 @@ private:
     int x_grid_num_ = 10;
     double x_grid_step_ = 0.0;
     QColor theme_color_;
+    QColor background_color_ = Qt::transparent;
     bool if_draw_wave_ = true;
     bool if_draw_bar_ = false;
     bool if_draw_histog_ = false;
