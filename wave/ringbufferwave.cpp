@@ -6,8 +6,10 @@
 #include "framereportsink.h"
 #include "ringwindow.h"
 
+#include <QMetaProperty>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,23 @@ RingBufferWave::RingBufferWave(QQuickItem *parent)
     connect(this, &RingBufferWave::draw_index_begin_changed, this, &RingBufferWave::repaint);
     connect(this, &RingBufferWave::draw_index_end_changed, this, &RingBufferWave::repaint);
     connect(this, &RingBufferWave::if_draws_changed, this, &RingBufferWave::on_if_draws_changed);
+    // Every property the documents write shapes the next frame; those a frame writes
+    // back (what it found) do not ask for another.
+    static const QSet<QByteArray> found = {"num_points",
+                                           "visible_count",
+                                           "max_value",
+                                           "min_value",
+                                           "axis_x_max_value",
+                                           "axis_x_min_value",
+                                           "freq_num_effective_points",
+                                           "bar_values"};
+    const QMetaObject &meta = staticMetaObject;
+    const QMetaMethod markStale = meta.method(meta.indexOfSlot("markStale()"));
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (property.hasNotifySignal() && !found.contains(property.name()))
+            connect(this, property.notifySignal(), this, markStale);
+    }
 }
 
 RingBufferWave::~RingBufferWave()
@@ -70,6 +89,15 @@ void RingBufferWave::set_datahub(DataHub *hub)
     if (!hub)
         return;
     connect(hub, &DataHub::need_update, this, &RingBufferWave::update_, Qt::UniqueConnection);
+    // What else of the hub a frame draws from.
+    for (auto changed :
+         {&DataHub::num_lines_changed, &DataHub::size_changed, &DataHub::scales_changed,
+          &DataHub::offsets_changed, &DataHub::xoffsets_changed, &DataHub::if_draws_changed,
+          &DataHub::highlighted_line_changed, &DataHub::colors_changed, &DataHub::use_instance_changed})
+        connect(hub, changed, this, &RingBufferWave::markStale, Qt::UniqueConnection);
+    connect(hub, &DataHub::color_changed, this, &RingBufferWave::markStale, Qt::UniqueConnection);
+    connect(hub, &DataHub::datas_loaded, this, &RingBufferWave::markStale, Qt::UniqueConnection);
+    stale_ = true;
     connect(hub, &DataHub::need_update_visible_count, this, &RingBufferWave::update_visible_count,
             Qt::UniqueConnection);
 }
@@ -282,8 +310,10 @@ void RingBufferWave::takeBarValues()
 
 void RingBufferWave::repaint()
 {
-    if (datahub_ && datahub_->pacesRepaints())
+    if (datahub_ && datahub_->pacesRepaints()) {
+        stale_ = true;
         return;
+    }
     takeBarValues();
     if (!line_index_list_.isEmpty()) {
         update();
@@ -296,6 +326,18 @@ void RingBufferWave::repaint()
 
 void RingBufferWave::update_()
 {
+    // The hub's display updates run while a link is open, data or not: without new
+    // samples and without a change to what the chart shows, the frame would be the
+    // last one again, and the whole window would be drawn for it.
+    std::uint64_t writes;
+    {
+        DataHub::Locker lock(*datahub_);
+        writes = datahub_->ring_writes();
+    }
+    if (datahub_->pacesRepaints() && !stale_ && writes == drawn_writes_)
+        return;
+    stale_ = false;
+    drawn_writes_ = writes;
     takeBarValues();
     if (!line_index_list_.isEmpty() || alternate_update_) {
         update();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <memory>
 
 class DataHub;
@@ -330,6 +331,8 @@ public slots:
     void update_visible_count();
     void on_if_draws_changed() {}
     void on_scale_offset_changed() { repaint(); }
+    // Something the next frame draws from changed.
+    void markStale() { stale_ = true; }
 
 public:
     Q_INVOKABLE void add_line(int index);
@@ -455,6 +458,10 @@ private:
     bool force_gl_reallocate_ = false;
     // An emptied chart still needs one frame to clear it.
     bool alternate_update_ = false;
+    // Whether the hub's next display update must draw although no samples arrived,
+    // and the hub's sample count (RingStore::writes) that the last such update drew.
+    bool stale_ = true;
+    std::uint64_t drawn_writes_ = 0;
 
     int visible_count_ = 0;
     int draw_index_begin_ = 0;
