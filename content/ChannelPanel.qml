@@ -261,6 +261,9 @@ Rectangle {
         target: datahub_global
         function onNum_lines_changed() {
             panel.rebuild()
+            // The count comes from the link's thread and may arrive after the last
+            // display update of a short burst: the new entries take their values now.
+            panel.take_values()
         }
         function onNeed_update() {
             panel.take_values_paced()

@@ -105,6 +105,9 @@ Rectangle {
     // only that texture in the window's scene, and the window's renderer no longer
     // sorts all its nodes again each time the console takes new text.
     layer.enabled: true
+    // The console's own background fills the texture: without an alpha channel the
+    // window draws it as an opaque picture instead of blending it in every frame.
+    layer.format: ShaderEffectSource.RGB
 
     Flickable {
         id: flick

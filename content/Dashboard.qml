@@ -23,7 +23,9 @@ Rectangle {
     signal open_requested()
     signal save_requested(string type)
 
-    color: Theme.window
+    // Every window that holds a dashboard clears to this colour already; filling it
+    // again would cost a pass over the whole area each frame on a software renderer.
+    color: "transparent"
 
     function add_tab(name) {
         var tab = tabComponent.createObject(stack, { name: name || "", number: tab_items.length + 1, host: host })

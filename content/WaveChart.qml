@@ -379,6 +379,8 @@ WidgetFrame {
         anchors.bottomMargin: chart.axis_height
         datahub: chart.datahub
         theme_color: chart.theme.lineColor
+        // The dashboard's colour beneath it, drawn by the chart itself as one opaque picture.
+        background_color: Theme.window
         two_d_mode: chart.xy_mode
         axis_x_index: chart.x_ch_menu.x_channel
         draw_index_begin: Math.trunc(timeAxis.left_index)

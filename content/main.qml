@@ -205,8 +205,10 @@ MyWindow {
         palette.highlightedText: Theme.accentText
         palette.toolTipBase: Theme.titleBar
         palette.toolTipText: Theme.text
+        // The window clears to the same colour, and the panels cover nearly all of
+        // it: only the edge is drawn, not a second fill of the whole window.
         background: Rectangle {
-            color: Theme.window
+            color: "transparent"
             border.color: root.visibility === Window.Maximized ? "transparent" : Theme.border
         }
 

@@ -73,7 +73,10 @@ void ChartInFboRenderer::prepareState()
     f.glDisable(GL_STENCIL_TEST);
     f.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     f.glDepthMask(GL_TRUE);
-    f.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // Premultiplied, as Qt Quick composes the frame buffer.
+    const QColor &b = settings_.background;
+    const float alpha = float(b.alphaF());
+    f.glClearColor(float(b.redF()) * alpha, float(b.greenF()) * alpha, float(b.blueF()) * alpha, alpha);
     f.glClearDepthf(1.0f);
     // Depth and stencil share one attachment: clearing both lets the driver clear it
     // outright instead of keeping the stencil bits.

@@ -2,6 +2,7 @@
 
 #include "wavecursor.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QVector>
@@ -49,6 +50,7 @@ struct FrameSettings
     bool simplify_destruction = false;
     bool force_gl_reallocate = false;
     bool column_envelope = true;
+    QColor background = Qt::transparent;
     QList<int> line_index_list;
     // Hub channel -> channel supplying its x values in 2-D mode (-1: its own).
     QHash<int, int> x_channels;

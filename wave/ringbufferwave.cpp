@@ -6,6 +6,11 @@
 #include "framereportsink.h"
 #include "ringwindow.h"
 
+#include <QMetaProperty>
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -19,6 +24,23 @@ RingBufferWave::RingBufferWave(QQuickItem *parent)
     connect(this, &RingBufferWave::draw_index_begin_changed, this, &RingBufferWave::repaint);
     connect(this, &RingBufferWave::draw_index_end_changed, this, &RingBufferWave::repaint);
     connect(this, &RingBufferWave::if_draws_changed, this, &RingBufferWave::on_if_draws_changed);
+    // Every property the documents write shapes the next frame; those a frame writes
+    // back (what it found) do not ask for another.
+    static const QSet<QByteArray> found = {"num_points",
+                                           "visible_count",
+                                           "max_value",
+                                           "min_value",
+                                           "axis_x_max_value",
+                                           "axis_x_min_value",
+                                           "freq_num_effective_points",
+                                           "bar_values"};
+    const QMetaObject &meta = staticMetaObject;
+    const QMetaMethod markStale = meta.method(meta.indexOfSlot("markStale()"));
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (property.hasNotifySignal() && !found.contains(property.name()))
+            connect(this, property.notifySignal(), this, markStale);
+    }
 }
 
 RingBufferWave::~RingBufferWave()
@@ -31,6 +53,34 @@ QQuickFramebufferObject::Renderer *RingBufferWave::createRenderer() const
     return new ChartInFboRenderer(sink_);
 }
 
+QSGNode *RingBufferWave::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
+{
+    node = QQuickFramebufferObject::updatePaintNode(node, data);
+    auto *picture = dynamic_cast<QSGSimpleTextureNode *>(node);
+    QSGTexture *shown = picture ? picture->texture() : nullptr;
+    const bool opaque = background_color_.alpha() == 255;
+    // The base wraps each new frame buffer's texture as one with an alpha channel.
+    // Wrapped again the other way, the same texture is drawn opaque or blended; the
+    // node deletes the wrapper it holds last, and the base never deletes one.
+    if (shown && shown->hasAlphaChannel() == opaque) {
+        const uint id = uint(shown->textureId());
+        picture->setTexture(window()->createTextureFromNativeObject(
+            QQuickWindow::NativeObjectTexture, &id, 0, shown->textureSize(),
+            opaque ? QQuickWindow::CreateTextureOptions() : QQuickWindow::TextureHasAlphaChannel));
+        delete shown;
+    }
+    return node;
+}
+
+void RingBufferWave::set_background_color(const QColor &value)
+{
+    if (value == background_color_)
+        return;
+    background_color_ = value;
+    emit background_color_changed();
+    update();
+}
+
 void RingBufferWave::set_datahub(DataHub *hub)
 {
     if (datahub_ && datahub_ != hub)
@@ -39,6 +89,15 @@ void RingBufferWave::set_datahub(DataHub *hub)
     if (!hub)
         return;
     connect(hub, &DataHub::need_update, this, &RingBufferWave::update_, Qt::UniqueConnection);
+    // What else of the hub a frame draws from.
+    for (auto changed :
+         {&DataHub::num_lines_changed, &DataHub::size_changed, &DataHub::scales_changed,
+          &DataHub::offsets_changed, &DataHub::xoffsets_changed, &DataHub::if_draws_changed,
+          &DataHub::highlighted_line_changed, &DataHub::colors_changed, &DataHub::use_instance_changed})
+        connect(hub, changed, this, &RingBufferWave::markStale, Qt::UniqueConnection);
+    connect(hub, &DataHub::color_changed, this, &RingBufferWave::markStale, Qt::UniqueConnection);
+    connect(hub, &DataHub::datas_loaded, this, &RingBufferWave::markStale, Qt::UniqueConnection);
+    stale_ = true;
     connect(hub, &DataHub::need_update_visible_count, this, &RingBufferWave::update_visible_count,
             Qt::UniqueConnection);
 }
@@ -252,8 +311,10 @@ void RingBufferWave::takeBarValues()
 
 void RingBufferWave::repaint()
 {
-    if (datahub_ && datahub_->pacesRepaints())
+    if (datahub_ && datahub_->pacesRepaints()) {
+        stale_ = true;
         return;
+    }
     takeBarValues();
     if (!line_index_list_.isEmpty()) {
         update();
@@ -266,6 +327,18 @@ void RingBufferWave::repaint()
 
 void RingBufferWave::update_()
 {
+    // The hub's display updates run while a link is open, data or not: without new
+    // samples and without a change to what the chart shows, the frame would be the
+    // last one again, and the whole window would be drawn for it.
+    std::uint64_t writes;
+    {
+        DataHub::Locker lock(*datahub_);
+        writes = datahub_->ring_writes();
+    }
+    if (datahub_->pacesRepaints() && !stale_ && writes == drawn_writes_)
+        return;
+    stale_ = false;
+    drawn_writes_ = writes;
     takeBarValues();
     if (!line_index_list_.isEmpty() || alternate_update_) {
         update();
@@ -391,6 +464,7 @@ FrameSettings RingBufferWave::takeFrameSettings()
     s.simplify_destruction = simplify_destruction_;
     s.force_gl_reallocate = force_gl_reallocate_;
     s.column_envelope = column_envelope_;
+    s.background = background_color_;
     s.line_index_list = line_index_list_;
     s.x_channels = x_channels_;
     s.bar_values = bar_values_by_channel_;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <memory>
 
 class DataHub;
@@ -102,6 +103,12 @@ class RingBufferWave : public QQuickFramebufferObject
     // Off only to compare the two.
     Q_PROPERTY(
         bool column_envelope READ column_envelope WRITE set_column_envelope NOTIFY column_envelope_changed)
+    // What the chart is drawn on; transparent by default, showing what lies beneath.
+    // An opaque colour (the colour beneath, where that is one colour) makes the chart
+    // an opaque picture that the window draws without blending, where a software
+    // renderer would otherwise read and blend every pixel of it again each frame.
+    Q_PROPERTY(QColor background_color READ background_color WRITE set_background_color NOTIFY
+                   background_color_changed)
 
 public:
     using Cursor = WaveCursor;
@@ -110,6 +117,8 @@ public:
     ~RingBufferWave() override;
 
     Renderer *createRenderer() const override;
+    // The frame buffer's picture, flagged opaque when the background is.
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
     DataHub *datahub() const { return datahub_; }
     // Connects the hub's frame and visibility signals to this item.
@@ -297,6 +306,9 @@ public:
         store(column_envelope_, value, &RingBufferWave::column_envelope_changed);
     }
 
+    QColor background_color() const { return background_color_; }
+    void set_background_color(const QColor &value);
+
     // For the overlays (the caller holds the hub lock for data_at): whether the
     // channel at list position `pos` is drawn, and the scaled value of its sample i.
     bool if_draws(int pos) const;
@@ -319,6 +331,8 @@ public slots:
     void update_visible_count();
     void on_if_draws_changed() {}
     void on_scale_offset_changed() { repaint(); }
+    // Something the next frame draws from changed.
+    void markStale() { stale_ = true; }
 
 public:
     Q_INVOKABLE void add_line(int index);
@@ -371,6 +385,7 @@ signals:
     void x_grid_num_changed();
     void x_grid_step_changed();
     void theme_color_changed();
+    void background_color_changed();
     void if_draw_wave_changed();
     void if_draw_bar_changed();
     void if_draw_histog_changed();
@@ -443,6 +458,10 @@ private:
     bool force_gl_reallocate_ = false;
     // An emptied chart still needs one frame to clear it.
     bool alternate_update_ = false;
+    // Whether the hub's next display update must draw although no samples arrived,
+    // and the hub's sample count (RingStore::writes) that the last such update drew.
+    bool stale_ = true;
+    std::uint64_t drawn_writes_ = 0;
 
     int visible_count_ = 0;
     int draw_index_begin_ = 0;
@@ -465,6 +484,7 @@ private:
     int x_grid_num_ = 10;
     double x_grid_step_ = 0.0;
     QColor theme_color_;
+    QColor background_color_ = Qt::transparent;
     bool if_draw_wave_ = true;
     bool if_draw_bar_ = false;
     bool if_draw_histog_ = false;

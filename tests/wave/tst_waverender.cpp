@@ -460,6 +460,45 @@ private slots:
         QCOMPARE(lines.filter("COMPILATION_FAILED").size(), 1);
     }
 
+    void displayUpdatesDrawOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("new samples") << "samples";
+        QTest::newRow("a channel's scale") << "scale";
+        QTest::newRow("the line width") << "width";
+        QTest::newRow("a repaint request, as from a cursor") << "repaint";
+    }
+
+    // While a link is open the hub's display updates come whether data does or not;
+    // they draw a frame only for new samples or a change to what the chart shows.
+    void displayUpdatesDrawOnlyWhatChanged()
+    {
+        QFETCH(QString, change);
+        Scene scene(gl3_);
+        auto value = [](int k, int) { return 0.5f * std::sin(float(k) * 0.01f); };
+        scene.fill(1000, 1000, 1, value);
+        scene.wave->add_line(0);
+        QSignalSpy updated(scene.wave, &RingBufferWave::updated);
+        QVERIFY(scene.show());
+        scene.hub->start_paint();
+        QTRY_VERIFY(updated.count() > 0);
+        // Absence can only be waited for: about ten display updates each time.
+        QTest::qWait(350);
+        updated.clear();
+        QTest::qWait(350);
+        QCOMPARE(updated.count(), 0);
+        if (change == "samples")
+            scene.append(10, 1, value);
+        else if (change == "scale")
+            scene.hub->set_scale(0, 2.0);
+        else if (change == "width")
+            scene.wave->set_line_width(3);
+        else
+            scene.wave->repaint();
+        QTRY_VERIFY(updated.count() > 0);
+        scene.hub->stop_paint();
+    }
+
 private:
     // The paths this machine can take: without OpenGL 3 always, with it when it has it.
     QVector<bool> paths() const { return gl3_ ? QVector<bool>{true, false} : QVector<bool>{false}; }

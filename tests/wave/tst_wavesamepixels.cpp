@@ -286,6 +286,49 @@ private slots:
         }
     }
 
+    void opaqueBackgroundShowsWhatLayBeneath_data()
+    {
+        QTest::addColumn<bool>("gl3");
+        QTest::addColumn<QColor>("line");
+        for (bool gl3 : paths()) {
+            const char *path = gl3 ? "OpenGL 3" : "OpenGL ES 2";
+            QTest::addRow("%s: solid curve", path) << gl3 << QColor(Qt::red);
+            QTest::addRow("%s: faint curve", path) << gl3 << QColor(255, 40, 0, 100);
+        }
+    }
+
+    // A chart drawn on an opaque background of the colour beneath it looks as the
+    // transparent chart did over that colour, and it covers what lies beneath, also
+    // after a resize gives it a new frame buffer, until it is transparent again.
+    void opaqueBackgroundShowsWhatLayBeneath()
+    {
+        QFETCH(bool, gl3);
+        QFETCH(QColor, line);
+        const QColor beneath(30, 60, 90);
+        Scene scene(gl3);
+        scene.window->setColor(beneath);
+        scene.fill(20000, 20000, 1, signal("sine"));
+        scene.hub->set_color(0, line);
+        scene.wave->add_line(0);
+        QVERIFY(scene.show());
+        auto drawn = [beneath](QRgb p) { return QColor(p) != beneath; };
+        QTRY_VERIFY(!rowsWhere(scene.frame(), kPlot / 2, drawn).isEmpty());
+        const QImage transparent = scene.frame();
+        scene.wave->set_background_color(beneath);
+        const QImage opaque = scene.frame();
+        QVERIFY2(opaque == transparent, qPrintable(difference(opaque, transparent)));
+
+        // (5, 5) lies above the curve.
+        scene.window->setColor(Qt::black);
+        QCOMPARE(scene.frame().pixelColor(5, 5), beneath);
+        scene.wave->setSize(QSizeF(kWidth - 50, kHeight));
+        QImage resized = scene.frame();
+        QCOMPARE(resized.pixelColor(5, 5), beneath);
+        QCOMPARE(resized.pixelColor(kWidth - 10, 5), QColor(Qt::black));
+        scene.wave->set_background_color(Qt::transparent);
+        QCOMPARE(scene.frame().pixelColor(5, 5), QColor(Qt::black));
+    }
+
 private:
     // The paths this machine can take: without OpenGL 3 always, with it when it has it.
     QVector<bool> paths() const { return gl3_ ? QVector<bool>{true, false} : QVector<bool>{false}; }
