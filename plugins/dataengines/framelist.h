@@ -2,12 +2,14 @@
 
 #include "dataengineinterface.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 // Fills an engine's `frames` for one ProcessData call from records kept across calls:
 // the list keeps its storage and every record keeps its value vector, so steady-state
-// decoding allocates nothing.
+// decoding allocates nothing. For a ProcessRows call, frames with values go into runs
+// of rows instead, their values side by side in one array.
 class FrameList
 {
 public:
@@ -19,16 +21,50 @@ public:
     // most kMaxChannels values, 64 MiB in the worst case) cannot grow without bound.
     static constexpr int kMaxFrames = 1 << 16;
 
-    explicit FrameList(QList<EngineFrame *> &frames) : frames_(frames) {}
+    explicit FrameList(QList<EngineFrame *> &frames, QVector<EngineRows> *rows = nullptr)
+        : frames_(frames), rows_(rows)
+    {}
 
-    // Starts a call with an empty list, keeping the list's storage.
-    void reset() { frames_.erase(frames_.begin(), frames_.end()); }
-    bool full() const { return frames_.size() >= kMaxFrames; }
+    // Starts a ProcessData call (`asRows` false) or a ProcessRows call with empty lists.
+    void start(bool asRows)
+    {
+        as_rows_ = asRows && rows_;
+        reset();
+    }
+    // Empties the lists, keeping their storage.
+    void reset()
+    {
+        frames_.erase(frames_.begin(), frames_.end());
+        if (rows_)
+            rows_->resize(0);
+        run_count_ = 0;
+        rows_total_ = 0;
+        values_used_ = 0;
+        ends_used_ = 0;
+    }
+    // Ends the call: the rows point into this list's arrays from now on. Gives the
+    // number of entries in both lists.
+    int finish()
+    {
+        closeRun();
+        if (!rows_)
+            return frames_.size();
+        size_t values = 0, ends = 0;
+        for (EngineRows &run : *rows_) {
+            run.values = values_.data() + values;
+            run.ends = ends_.data() + ends;
+            values += size_t(run.count) * size_t(run.width);
+            ends += size_t(run.count);
+        }
+        return frames_.size() + rows_->size();
+    }
+    bool full() const { return frames_.size() + rows_total_ >= kMaxFrames; }
 
     // Bytes [start, end] shown as text only. Joins a text frame ending just before, so
     // a stream of text costs one record however many lines it has.
     void addText(int start, int end)
     {
+        closeRun();
         if (!frames_.isEmpty()) {
             EngineFrame *last = frames_.last();
             if (last->values.isEmpty() && !last->is_wave && last->image_size <= 0 && last->end + 1 == start) {
@@ -43,6 +79,8 @@ public:
     // values through the returned pointer.
     float *addValues(int start, int end, int count)
     {
+        if (as_rows_)
+            return addRow(start, end, count);
         EngineFrame *frame = next(start, end);
         // The record's values are all overwritten: a stream of one width resizes
         // nothing, where emptying first cost a fill of every value for every frame.
@@ -55,12 +93,43 @@ public:
     // A frame over bytes [start, end] whose last `imageSize` bytes are an image.
     void addImage(int start, int end, int imageSize)
     {
+        closeRun();
         EngineFrame *frame = next(start, end);
         frame->values.resize(0);
         frame->image_size = imageSize;
     }
 
 private:
+    float *addRow(int start, int end, int count)
+    {
+        if (run_count_ == 0 || count != run_.width || start != run_.end + 1) {
+            closeRun();
+            run_.start = start;
+            run_.width = count;
+        }
+        run_.end = end;
+        ++run_count_;
+        ++rows_total_;
+        // The arrays only grow, so a steady stream writes into storage it already has.
+        if (ends_used_ == ends_.size())
+            ends_.resize(std::max<size_t>(64, 2 * ends_.size()));
+        ends_[ends_used_++] = end;
+        const size_t from = values_used_;
+        values_used_ += size_t(count);
+        if (values_used_ > values_.size())
+            values_.resize(std::max(values_used_, 2 * values_.size()));
+        return values_.data() + from;
+    }
+
+    void closeRun()
+    {
+        if (run_count_ == 0)
+            return;
+        run_.count = run_count_;
+        rows_->append(run_);
+        run_count_ = 0;
+    }
+
     EngineFrame *next(int start, int end)
     {
         const size_t index = size_t(frames_.size());
@@ -77,4 +146,16 @@ private:
 
     QList<EngineFrame *> &frames_;
     std::vector<std::unique_ptr<EngineFrame>> pool_;
+
+    QVector<EngineRows> *rows_;
+    bool as_rows_ = false;
+    // The run being added to, which holds run_count_ rows; its count and pointers are
+    // set when it closes and when the call ends.
+    EngineRows run_;
+    int run_count_ = 0;
+    int rows_total_ = 0;
+    std::vector<float> values_;
+    size_t values_used_ = 0;
+    std::vector<qint32> ends_;
+    size_t ends_used_ = 0;
 };

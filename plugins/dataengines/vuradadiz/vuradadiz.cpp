@@ -73,7 +73,20 @@ void copyValues(float *out, const char *in, int count)
 
 int VuraDadiz::ProcessData(const char *data, int size)
 {
-    frame_list_.reset();
+    frame_list_.start(false);
+    decode(data, size);
+    return frame_list_.finish();
+}
+
+int VuraDadiz::ProcessRows(const char *data, int size)
+{
+    frame_list_.start(true);
+    decode(data, size);
+    return frame_list_.finish();
+}
+
+void VuraDadiz::decode(const char *data, int size)
+{
     int pos = 0;
     while (pos < size && !frame_list_.full()) {
         if (in_long_run_) {
@@ -163,5 +176,4 @@ int VuraDadiz::ProcessData(const char *data, int size)
         }
         pos = tail + 4;
     }
-    return frames.size();
 }
