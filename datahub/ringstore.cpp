@@ -99,6 +99,31 @@ void RingStore::pushRows(const float *const *rows, int count)
     writes_ += std::uint64_t(count);
 }
 
+void RingStore::pushRows(const float *rows, int count)
+{
+    const int length = size();
+    if (count <= 0 || length <= 0)
+        return;
+    const int channels = this->channels();
+    int at = head();
+    for (int done = 0; done < count;) {
+        const int run = std::min(count - done, length - at);
+        const float *from = rows + size_t(done) * size_t(channels);
+        for (int c = 0; c < channels; ++c) {
+            float *to = rings_[size_t(c)].data() + at;
+            const float *in = from + c;
+            for (int i = 0; i < run; ++i)
+                to[i] = in[size_t(i) * size_t(channels)];
+        }
+        done += run;
+        at = at + run == length ? 0 : at + run;
+    }
+    effective_size_.store(int(std::min<qint64>(qint64(effectiveSize()) + count, length)),
+                          std::memory_order_relaxed);
+    head_.store(at, std::memory_order_relaxed);
+    writes_ += std::uint64_t(count);
+}
+
 const float *RingStore::ring(int channel) const
 {
     if (channel < 0 || channel >= channels())
