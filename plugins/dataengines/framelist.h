@@ -58,7 +58,11 @@ public:
         }
         return frames_.size() + rows_->size();
     }
-    bool full() const { return frames_.size() + rows_total_ >= kMaxFrames; }
+    bool full() const { return room() <= 0; }
+    // Frames this call may still add.
+    int room() const { return kMaxFrames - frames_.size() - rows_total_; }
+    // Whether frames with values go into runs of rows (a ProcessRows call).
+    bool asRows() const { return as_rows_; }
 
     // Bytes [start, end] shown as text only. Joins a text frame ending just before, so
     // a stream of text costs one record however many lines it has.
@@ -99,26 +103,53 @@ public:
         frame->image_size = imageSize;
     }
 
-private:
-    float *addRow(int start, int end, int count)
+    // In a ProcessRows call: `rows` frames of `width` values, `rowBytes` bytes each,
+    // back to back from byte `start`; at most room(). The caller writes the values of
+    // all of them through the returned pointer, row by row.
+    float *addRows(int start, int rowBytes, int rows, int width)
     {
-        if (run_count_ == 0 || count != run_.width || start != run_.end + 1) {
+        openRun(start, width);
+        run_.end = start + rows * rowBytes - 1;
+        run_count_ += rows;
+        rows_total_ += rows;
+        if (ends_used_ + size_t(rows) > ends_.size())
+            ends_.resize(std::max(ends_used_ + size_t(rows), 2 * ends_.size()));
+        for (int i = 1; i <= rows; ++i)
+            ends_[ends_used_++] = start + i * rowBytes - 1;
+        return moreValues(size_t(rows) * size_t(width));
+    }
+
+private:
+    void openRun(int start, int width)
+    {
+        if (run_count_ == 0 || width != run_.width || start != run_.end + 1) {
             closeRun();
             run_.start = start;
-            run_.width = count;
+            run_.width = width;
         }
-        run_.end = end;
-        ++run_count_;
-        ++rows_total_;
-        // The arrays only grow, so a steady stream writes into storage it already has.
-        if (ends_used_ == ends_.size())
-            ends_.resize(std::max<size_t>(64, 2 * ends_.size()));
-        ends_[ends_used_++] = end;
+    }
+
+    // Room for `count` more values; the arrays only grow, so a steady stream writes
+    // into storage it already has.
+    float *moreValues(size_t count)
+    {
         const size_t from = values_used_;
-        values_used_ += size_t(count);
+        values_used_ += count;
         if (values_used_ > values_.size())
             values_.resize(std::max(values_used_, 2 * values_.size()));
         return values_.data() + from;
+    }
+
+    float *addRow(int start, int end, int count)
+    {
+        openRun(start, count);
+        run_.end = end;
+        ++run_count_;
+        ++rows_total_;
+        if (ends_used_ == ends_.size())
+            ends_.resize(std::max<size_t>(64, 2 * ends_.size()));
+        ends_[ends_used_++] = end;
+        return moreValues(size_t(count));
     }
 
     void closeRun()

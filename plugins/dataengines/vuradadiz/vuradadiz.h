@@ -27,6 +27,9 @@ public:
 private:
     // The one decoder of both calls, into frame_list_.
     void decode(const char *data, int size);
+    // In a ProcessRows call: the whole frames of the latest sample's width from `pos`
+    // on, taken as rows in one go; gives the bytes they cover.
+    int takeRowsInStep(const char *data, int pos, int size);
     // Channels of the latest sample: where the next tail is expected; 0 before any.
     int channels_ = 0;
     // The block starts inside a run already shown as text for having no tail within
