@@ -445,6 +445,44 @@ private slots:
         QVERIFY(whole->effective_size() > 10);
     }
 
+    void rowsSideBySideGoInAsOneByOne_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QVector<int>>("batches"); // rows pushed together, into 7 slots
+        for (int channels : {1, 3, 4, 8, 9}) {
+            QTest::addRow("%d channels, wrapping", channels) << channels << QVector<int>{3, 5, 4, 6};
+            QTest::addRow("%d channels, more than the ring", channels) << channels << QVector<int>{2, 19, 1};
+        }
+    }
+
+    // The store takes samples laid side by side as it takes them one at a time.
+    void rowsSideBySideGoInAsOneByOne()
+    {
+        QFETCH(int, channels);
+        QFETCH(QVector<int>, batches);
+        const int size = 7;
+        RingStore rows, single;
+        for (RingStore *store : {&rows, &single}) {
+            store->setChannels(channels);
+            store->resize(size);
+        }
+        float next = 1.0f;
+        for (int batch : batches) {
+            std::vector<float> values;
+            for (int k = 0; k < batch * channels; ++k)
+                values.push_back(next++);
+            rows.pushRows(values.data(), batch);
+            for (int k = 0; k < batch; ++k)
+                single.push(values.data() + k * channels);
+            QCOMPARE(rows.head(), single.head());
+            QCOMPARE(rows.effectiveSize(), single.effectiveSize());
+            QCOMPARE(rows.writes(), single.writes());
+            for (int c = 0; c < channels; ++c)
+                QCOMPARE(std::vector<float>(rows.ring(c), rows.ring(c) + size),
+                         std::vector<float>(single.ring(c), single.ring(c) + size));
+        }
+    }
+
     void waveTextCanBeHidden()
     {
         auto hub = hubWith("DureRidiv");
