@@ -62,6 +62,7 @@ void DataEngineLoader::unLoadEngine()
     // Unloading destroys the root instance, so the pointer goes first.
     guarded([this] {
         current_engine_ = nullptr;
+        current_rows_engine_ = nullptr;
         if (plugin_loader_.isLoaded())
             plugin_loader_.unload();
     });
@@ -108,7 +109,11 @@ void DataEngineLoader::selectEngine(int index)
     const bool takesFile = meta->indexOfProperty("source_file") >= 0;
     if (takesFile)
         instance->setProperty("source_file", engine_file_);
-    guarded([this, engine] { current_engine_ = engine; });
+    DataEngineRowsInterface *rows = qobject_cast<DataEngineRowsInterface *>(instance);
+    guarded([this, engine, rows] {
+        current_engine_ = engine;
+        current_rows_engine_ = rows;
+    });
     setTakesFile(takesFile);
 }
 

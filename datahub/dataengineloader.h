@@ -43,6 +43,8 @@ public:
 
     // The selected engine, or null. Read it inside the switch guard's lock.
     DataEngineInterface *currentEngine() const { return current_engine_; }
+    // The same engine's rows interface, or null when its plug-in has none.
+    DataEngineRowsInterface *currentRowsEngine() const { return current_rows_engine_; }
 
     // Rescans the engine folder; afterwards no engine is selected.
     Q_INVOKABLE void loadEngines();
@@ -73,6 +75,7 @@ private:
     void guarded(const std::function<void()> &change) const;
 
     DataEngineInterface *current_engine_ = nullptr;
+    DataEngineRowsInterface *current_rows_engine_ = nullptr;
     QString engine_file_;
     bool engine_takes_file_ = false;
     QStringList file_list_;

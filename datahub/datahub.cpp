@@ -30,6 +30,22 @@ int intervalFor(int fps)
 constexpr int kSummaryWhole = 16;
 constexpr int kSummaryEnds = 8;
 
+// Calls onFrame for every frame and onRun for every run of rows, in stream order: a
+// run comes before the first frame that starts after it.
+template <typename OnFrame, typename OnRun>
+void inStreamOrder(const QList<EngineFrame *> &frames, const QVector<EngineRows> &runs, OnFrame &&onFrame,
+                   OnRun &&onRun)
+{
+    int r = 0;
+    for (const EngineFrame *frame : frames) {
+        for (; r < runs.size() && runs[r].start < frame->start; ++r)
+            onRun(runs[r]);
+        onFrame(*frame);
+    }
+    for (; r < runs.size(); ++r)
+        onRun(runs[r]);
+}
+
 } // namespace
 
 DataHub::DataHub(QObject *parent)
@@ -181,6 +197,9 @@ void DataHub::processLocked(const QDateTime &time)
     DataEngineInterface *engine = data_engine_loader_.currentEngine();
     if (!engine || raw_count_ <= 0)
         return;
+    // An engine that reports runs of frames as rows spares a record per frame.
+    DataEngineRowsInterface *rowsEngine = data_engine_loader_.currentRowsEngine();
+    static const QVector<EngineRows> noRuns;
     const int imagesBefore = engine->images.size();
     // An engine may stop after a bounded number of frames per call; pass the rest
     // again at once, or it would wait for bytes that may never come and a fast
@@ -192,17 +211,24 @@ void DataHub::processLocked(const QDateTime &time)
     do {
         const char *block = raw_.constData() + offset;
         const int n = raw_count_ - offset;
-        engine->ProcessData(block, n);
+        if (rowsEngine)
+            rowsEngine->ProcessRows(block, n);
+        else
+            engine->ProcessData(block, n);
         const QList<EngineFrame *> &frames = engine->frames;
-        if (frames.isEmpty())
+        const QVector<EngineRows> &runs = rowsEngine ? rowsEngine->rows : noRuns;
+        if (frames.isEmpty() && runs.isEmpty())
             break;
-        const bool onlyWaves = storeFrames(frames, n);
-        // An engine is outside the program: never consume more than it was given.
-        consumed = std::clamp(frames.last()->end + 1, 0, n);
+        const bool onlyWaves = storeFrames(frames, runs, n);
+        // The last entry in stream order ends what the engine is done with; an engine
+        // is outside the program, so never consume more than it was given.
+        const bool runLast =
+            frames.isEmpty() || (!runs.isEmpty() && runs.last().start >= frames.last()->start);
+        consumed = std::clamp((runLast ? runs.last().end : frames.last()->end) + 1, 0, n);
         // Frames of values alone, back to back, show nothing while their text is
         // hidden: the text pass would only look at each of them again.
         if (!onlyWaves || !(hide_wave_text_ || !text_buffer_.if_show_echo()))
-            showFrames(frames, block, n, time);
+            showFrames(frames, runs, block, n, time);
         offset += consumed;
     } while (consumed > 0 && offset < raw_count_);
     if (offset > 0) {
@@ -213,7 +239,7 @@ void DataHub::processLocked(const QDateTime &time)
         pending_ |= ImageCountChanged;
 }
 
-bool DataHub::storeFrames(const QList<EngineFrame *> &frames, int count)
+bool DataHub::storeFrames(const QList<EngineFrame *> &frames, const QVector<EngineRows> &runs, int count)
 {
     // Runs of frames as wide as the store go in together, each channel's ring written
     // in one sweep; any other frame takes the checks of storeLocked. Only the last
@@ -227,31 +253,59 @@ bool DataHub::storeFrames(const QList<EngineFrame *> &frames, int count)
             store_.pushRows(rows_.data(), int(rows_.size()));
         rows_.clear();
     };
-    for (const EngineFrame *frame : frames) {
-        onlyWaves = onlyWaves && frame->is_wave && frame->image_size <= 0 && frame->start == next &&
-                    frame->end >= frame->start && frame->end < count;
-        next = frame->end + 1;
-        const int width = frame->values.size();
+    auto storeFrame = [&](const EngineFrame &frame) {
+        onlyWaves = onlyWaves && frame.is_wave && frame.image_size <= 0 && frame.start == next &&
+                    frame.end >= frame.start && frame.end < count;
+        next = frame.end + 1;
+        const int width = frame.values.size();
         if (width == 0)
-            continue;
+            return;
         if (width == store_.channels() && store_.size() > 0) {
-            rows_.push_back(frame->values.constData());
+            rows_.push_back(frame.values.constData());
             mismatch_count_ = 0;
             latest = rows_.back();
-            continue;
+            return;
         }
         flush();
-        if (storeLocked(frame->values.constData(), width))
-            latest = frame->values.constData();
-    }
+        if (storeLocked(frame.values.constData(), width))
+            latest = frame.values.constData();
+    };
+    auto storeRun = [&](const EngineRows &run) {
+        onlyWaves = onlyWaves && run.start == next && run.end >= run.start && run.end < count;
+        next = run.end + 1;
+        if (run.count <= 0 || run.width <= 0)
+            return;
+        flush();
+        const int width = run.width;
+        int stored = 0;
+        if (width != store_.channels() || store_.size() <= 0) {
+            // Row by row through the checks until the store takes one: it then has the
+            // run's width, and the rest go in together.
+            bool taken = false;
+            while (stored < run.count && !taken) {
+                const float *row = run.values + size_t(stored++) * size_t(width);
+                taken = storeLocked(row, width);
+                if (taken)
+                    latest = row;
+            }
+            if (!taken)
+                return;
+        }
+        if (stored < run.count) {
+            store_.pushRows(run.values + size_t(stored) * size_t(width), run.count - stored);
+            mismatch_count_ = 0;
+            latest = run.values + size_t(run.count - 1) * size_t(width);
+        }
+    };
+    inStreamOrder(frames, runs, storeFrame, storeRun);
     flush();
     if (latest)
         std::copy(latest, latest + store_.channels(), rt_values_.begin());
     return onlyWaves;
 }
 
-void DataHub::showFrames(const QList<EngineFrame *> &frames, const char *block, int count,
-                         const QDateTime &time)
+void DataHub::showFrames(const QList<EngineFrame *> &frames, const QVector<EngineRows> &runs,
+                         const char *block, int count, const QDateTime &time)
 {
     if (!text_buffer_.if_show_echo()) {
         for (const EngineFrame *frame : frames) {
@@ -268,26 +322,34 @@ void DataHub::showFrames(const QList<EngineFrame *> &frames, const char *block, 
     int lastEnd = -1;
     bool image = false;
     QDateTime now;
-    for (const EngineFrame *frame : frames) {
-        if (frame->end >= count)
-            continue;
-        if (frame->start > lastEnd + 1) {
+    // What a frame record over bytes [start, end] shows; `frame` is null for a row.
+    auto show = [&](const EngineFrame *frame, int start, int end, bool wave) {
+        if (end >= count)
+            return;
+        if (start > lastEnd + 1) {
             // Bytes the engine skipped show when they were processed, not received.
             if (!now.isValid())
                 now = QDateTime::currentDateTime();
-            appendReceived(block, count, lastEnd + 1, frame->start - 1, now);
+            appendReceived(block, count, lastEnd + 1, start - 1, now);
         }
-        if ((frame->is_wave && hideWave) || frame->image_size > 0 || frame->end < frame->start) {
-            if (frame->image_size > 0) {
+        const int imageSize = frame ? frame->image_size : 0;
+        if ((wave && hideWave) || imageSize > 0 || end < start) {
+            if (imageSize > 0) {
                 image = true;
                 if (!hideImage)
                     showImageFrame(*frame, block, count, time);
             }
         } else {
-            appendReceived(block, count, frame->start, frame->end, time);
+            appendReceived(block, count, start, end, time);
         }
-        lastEnd = std::max(lastEnd, frame->end);
-    }
+        lastEnd = std::max(lastEnd, end);
+    };
+    inStreamOrder(
+        frames, runs, [&](const EngineFrame &frame) { show(&frame, frame.start, frame.end, frame.is_wave); },
+        [&](const EngineRows &run) {
+            for (int i = 0; i < run.count; ++i)
+                show(nullptr, i > 0 ? run.ends[i - 1] + 1 : run.start, run.ends[i], true);
+        });
     if (image) {
         ++image_tick_;
         pending_ |= ImageTickChanged;

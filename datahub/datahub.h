@@ -296,12 +296,13 @@ private:
     // The following expect the lock to be held.
     void appendRaw(const char *data, int len);
     void processLocked(const QDateTime &time);
-    // The values of one engine pass over `count` bytes into the store. True when the
-    // frames are all values, back to back from the block's start: no text, no gap,
-    // no image.
-    bool storeFrames(const QList<EngineFrame *> &frames, int count);
+    // The values of one engine pass over `count` bytes into the store: its frames
+    // and its runs of rows. True when they are all values, back to back from the
+    // block's start: no text, no gap, no image.
+    bool storeFrames(const QList<EngineFrame *> &frames, const QVector<EngineRows> &runs, int count);
     // The text of one engine pass over `block`, `count` bytes of the raw buffer.
-    void showFrames(const QList<EngineFrame *> &frames, const char *block, int count, const QDateTime &time);
+    void showFrames(const QList<EngineFrame *> &frames, const QVector<EngineRows> &runs, const char *block,
+                    int count, const QDateTime &time);
     void showImageFrame(const EngineFrame &frame, const char *block, int count, const QDateTime &time);
     void appendReceived(const char *block, int count, int from, int to, const QDateTime &time);
     // One sample of `count` values, or false when the store does not take it (yet).

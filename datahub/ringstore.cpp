@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Rings from this size on are mapped; below it clearing costs less than a mapping.
@@ -90,6 +94,61 @@ void RingStore::pushRows(const float *const *rows, int count)
             for (int i = 0; i < run; ++i)
                 to[i] = from[i][c];
         }
+        done += run;
+        at = at + run == length ? 0 : at + run;
+    }
+    effective_size_.store(int(std::min<qint64>(qint64(effectiveSize()) + count, length)),
+                          std::memory_order_relaxed);
+    head_.store(at, std::memory_order_relaxed);
+    writes_ += std::uint64_t(count);
+}
+
+namespace {
+
+// Column `c` of `count` rows of `stride` floats into `to`.
+void copyColumn(float *to, const float *from, int c, int stride, int count)
+{
+    for (int i = 0; i < count; ++i)
+        to[i] = from[size_t(i) * size_t(stride) + size_t(c)];
+}
+
+} // namespace
+
+void RingStore::pushRows(const float *rows, int count)
+{
+    const int length = size();
+    if (count <= 0 || length <= 0)
+        return;
+    const int channels = this->channels();
+    int at = head();
+    for (int done = 0; done < count;) {
+        const int run = std::min(count - done, length - at);
+        const float *from = rows + size_t(done) * size_t(channels);
+        int c = 0;
+#ifdef __SSE2__
+        // Four channels of four samples at a time, turned from rows into columns in
+        // registers: a strided load per value cost more than the stores.
+        for (; c + 4 <= channels; c += 4) {
+            float *to[4];
+            for (int k = 0; k < 4; ++k)
+                to[k] = rings_[size_t(c + k)].data() + at;
+            int i = 0;
+            for (; i + 4 <= run; i += 4) {
+                const float *in = from + size_t(i) * size_t(channels) + size_t(c);
+                __m128 r0 = _mm_loadu_ps(in), r1 = _mm_loadu_ps(in + channels);
+                __m128 r2 = _mm_loadu_ps(in + 2 * channels), r3 = _mm_loadu_ps(in + 3 * channels);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                _mm_storeu_ps(to[0] + i, r0);
+                _mm_storeu_ps(to[1] + i, r1);
+                _mm_storeu_ps(to[2] + i, r2);
+                _mm_storeu_ps(to[3] + i, r3);
+            }
+            for (int k = 0; k < 4; ++k)
+                copyColumn(to[k] + i, from + size_t(i) * size_t(channels), c + k, channels, run - i);
+        }
+#endif
+        for (; c < channels; ++c)
+            copyColumn(rings_[size_t(c)].data() + at, from, c, channels, run);
         done += run;
         at = at + run == length ? 0 : at + run;
     }

@@ -55,6 +55,9 @@ public:
     // rows[i]. The same as `count` calls of push, but each ring is written in one
     // sweep.
     void pushRows(const float *const *rows, int count);
+    // The same with the samples side by side: sample i's values start at
+    // rows + i * channels().
+    void pushRows(const float *rows, int count);
 
     // Ring slot of display index `index` (0 the oldest) of a channel shifted right by
     // `shift` samples: (index + head - shift) modulo size, in 0 .. size - 1 for any

@@ -47,3 +47,39 @@ public:
 
 #define DataEngineInterface_iid "PEXO+.Plugin.DataEngineInterface"
 Q_DECLARE_INTERFACE(DataEngineInterface, DataEngineInterface_iid)
+
+// A run of back-to-back frames with the same number of channel values, as rows of one
+// block: what `count` frame records with `width` values each would say, without a
+// record per frame. Every row is a frame with is_wave set and no image.
+struct EngineRows
+{
+    qint32 start = 0;              // index of the first row's first byte in the block
+    qint32 end = -1;               // index of the last row's last byte, inclusive
+    qint32 width = 0;              // values per row
+    qint32 count = 0;              // rows
+    const float *values = nullptr; // count x width values, row by row, channel 0 first
+    // Index of each row's last byte: row i covers ends[i - 1] + 1 .. ends[i], row 0
+    // starts at `start`.
+    const qint32 *ends = nullptr;
+};
+
+// Optionally implemented by an engine's root object besides DataEngineInterface, found
+// with qobject_cast: the program then decodes with ProcessRows, and engines built
+// without it keep being called through ProcessData.
+class DataEngineRowsInterface
+{
+public:
+    // Decodes exactly as ProcessData would, but reports runs of back-to-back frames
+    // with values in `rows` instead of in DataEngineInterface::frames, which keeps
+    // every other frame. The entries of both lists, taken in order of `start`, are
+    // the frames ProcessData would give; the caller discards everything up to the
+    // end of the last of them. Everything the rows point to stays valid until the
+    // next call.
+    virtual int ProcessRows(const char *data, int size) = 0;
+    virtual ~DataEngineRowsInterface() = default;
+
+    QVector<EngineRows> rows; // in stream order
+};
+
+#define DataEngineRowsInterface_iid "PEXO+.Plugin.DataEngineRowsInterface"
+Q_DECLARE_INTERFACE(DataEngineRowsInterface, DataEngineRowsInterface_iid)

@@ -121,7 +121,63 @@ QList<QVector<int>> chunkings(int size)
     return result;
 }
 
-QList<Frame> decode(DataEngineInterface *engine, const QByteArray &stream, const QVector<int> &chunks)
+namespace {
+
+// What one call reported, runs of rows turned into frames, positions in the block;
+// empty after a test failure when the entries break the contract.
+QList<Frame> entriesOf(const DataEngineInterface *engine, const DataEngineRowsInterface *rows, int size)
+{
+    QList<Frame> entries;
+    auto broken = [&](const QString &what) {
+        QTest::qFail(qPrintable(what + QStringLiteral(" in a block of %1 bytes").arg(size)), __FILE__,
+                     __LINE__);
+        return QList<Frame>();
+    };
+    for (const EngineFrame *f : qAsConst(engine->frames)) {
+        Frame frame;
+        frame.start = f->start;
+        frame.end = f->end;
+        frame.imageSize = f->image_size;
+        frame.values = f->values;
+        frame.isWave = f->is_wave;
+        entries.append(frame);
+    }
+    if (rows) {
+        int at = 0;
+        for (const EngineRows &run : rows->rows) {
+            if (run.count <= 0 || run.width <= 0 || run.end != run.ends[run.count - 1])
+                return broken(QStringLiteral("run [%1..%2] of %3 x %4")
+                                  .arg(run.start)
+                                  .arg(run.end)
+                                  .arg(run.count)
+                                  .arg(run.width));
+            while (at < entries.size() && entries.at(at).start < run.start)
+                ++at;
+            for (int i = 0; i < run.count; ++i) {
+                Frame row;
+                row.start = i > 0 ? run.ends[i - 1] + 1 : run.start;
+                row.end = run.ends[i];
+                row.values = QVector<float>(run.values + i * run.width, run.values + (i + 1) * run.width);
+                row.isWave = true;
+                entries.insert(at++, row);
+            }
+        }
+    }
+    qint64 previousEnd = -1;
+    for (const Frame &f : qAsConst(entries)) {
+        if (f.start <= previousEnd || f.end < f.start || f.end >= size || f.imageSize > f.end - f.start + 1)
+            return broken(QStringLiteral("frame [%1..%2] image_size %3 breaks the contract after [..%4]")
+                              .arg(f.start)
+                              .arg(f.end)
+                              .arg(f.imageSize)
+                              .arg(previousEnd));
+        previousEnd = f.end;
+    }
+    return entries;
+}
+
+QList<Frame> decodeWith(DataEngineInterface *engine, DataEngineRowsInterface *rows, const QByteArray &stream,
+                        const QVector<int> &chunks)
 {
     QList<Frame> result;
     QByteArray pending;
@@ -137,36 +193,42 @@ QList<Frame> decode(DataEngineInterface *engine, const QByteArray &stream, const
             std::memcpy(exact.get(), pending.constData(), size_t(pending.size()));
             block = exact.get();
         }
-        engine->ProcessData(block, pending.size());
-        int previousEnd = -1;
-        for (const EngineFrame *f : qAsConst(engine->frames)) {
-            if (f->start <= previousEnd || f->end < f->start || f->end >= pending.size() ||
-                f->image_size > f->end - f->start + 1) {
-                QTest::qFail(qPrintable(QStringLiteral("frame [%1..%2] image_size %3 breaks the contract "
-                                                       "after [..%4] in a block of %5 bytes")
-                                            .arg(f->start)
-                                            .arg(f->end)
-                                            .arg(f->image_size)
-                                            .arg(previousEnd)
-                                            .arg(pending.size())),
-                             __FILE__, __LINE__);
-                return result;
-            }
-            previousEnd = f->end;
-            Frame frame;
-            frame.start = base + f->start;
-            frame.end = base + f->end;
-            frame.imageSize = f->image_size;
-            frame.values = f->values;
-            frame.isWave = f->is_wave;
+        if (rows)
+            rows->ProcessRows(block, pending.size());
+        else
+            engine->ProcessData(block, pending.size());
+        const QList<Frame> entries = entriesOf(engine, rows, pending.size());
+        if (QTest::currentTestFailed())
+            return result;
+        for (Frame frame : entries) {
+            frame.start += base;
+            frame.end += base;
             appendMerged(result, frame);
         }
-        if (previousEnd >= 0) {
-            pending.remove(0, previousEnd + 1);
-            base += previousEnd + 1;
+        if (!entries.isEmpty()) {
+            const int end = int(entries.last().end);
+            pending.remove(0, end + 1);
+            base += end + 1;
         }
     }
     return result;
+}
+
+} // namespace
+
+QList<Frame> decode(DataEngineInterface *engine, const QByteArray &stream, const QVector<int> &chunks)
+{
+    return decodeWith(engine, nullptr, stream, chunks);
+}
+
+QList<Frame> decodeRows(QObject *engine, const QByteArray &stream, const QVector<int> &chunks)
+{
+    auto *rows = qobject_cast<DataEngineRowsInterface *>(engine);
+    if (!rows) {
+        QTest::qFail("the engine has no rows interface", __FILE__, __LINE__);
+        return {};
+    }
+    return decodeWith(qobject_cast<DataEngineInterface *>(engine), rows, stream, chunks);
 }
 
 QList<Image> imagesOf(const DataEngineInterface *engine)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
+#include <QObject>
 #include <QVector>
 
 // One frame as the hub sees it, its positions counted from the start of the stream.
@@ -62,6 +63,8 @@ QList<QVector<int>> chunkings(int size);
 // exactly its size, so AddressSanitizer sees any read beyond it. Records a test
 // failure when the frames break what the hub relies on (order, bounds, no overlap).
 QList<Frame> decode(DataEngineInterface *engine, const QByteArray &stream, const QVector<int> &chunks);
+// The same through the engine's rows interface, its runs of rows turned into frames.
+QList<Frame> decodeRows(QObject *engine, const QByteArray &stream, const QVector<int> &chunks);
 
 // The engine's image list as plain values; channels without an image yet are empty.
 QList<Image> imagesOf(const DataEngineInterface *engine);

@@ -1,4 +1,5 @@
 #include "datahub.h"
+#include "enginedecode.h"
 #include "textedithost.h"
 
 #include <QSignalSpy>
@@ -52,6 +53,36 @@ QByteArray imageFrame(const QByteArray &payload)
 {
     return word(0) + word(quint32(payload.size())) + word(4) + word(2) + word(27) + word(0x7F800000) +
            word(0x7F800000) + payload;
+}
+
+// A hub whose engine has no rows interface: it decodes with our engine `engine`
+// through ProcessData alone, frame record by frame record.
+std::unique_ptr<DataHub> perFrameHubWith(const QString &engine, int size)
+{
+    const QString runDir = qEnvironmentVariable("PEXO_RUN_DIR");
+    DataEngineLoader::setRunPath(QStringLiteral(FRAMES_ONLY_RUN_DIR));
+    auto hub = std::make_unique<DataHub>();
+    DataEngineLoader *loader = hub->data_engine_loader();
+    loader->loadEngines();
+    loader->set_engine_file(runDir + "/plugins/dataengines/lib" + engine.toLower() + ".so");
+    loader->selectEngine(loader->name_list().indexOf("FramesOnly"));
+    DataEngineLoader::setRunPath(runDir);
+    hub->set_size(size);
+    return hub;
+}
+
+// Everything the store holds, as one comparable list: channels, effective size, head,
+// the latest values and every ring slot in display order.
+QList<qreal> storeOf(DataHub &hub)
+{
+    DataHub::Locker lock(hub);
+    QList<qreal> values{qreal(hub.num_lines()), qreal(hub.effective_size()), hub.head()};
+    values += hub.rt_values();
+    for (int line = 0; line < hub.num_lines(); ++line) {
+        for (int i = 0; i < hub.size(); ++i)
+            values.append(qreal(hub.data_at(line, i)));
+    }
+    return values;
 }
 
 QString consoleText(DataHub &hub)
@@ -335,6 +366,121 @@ private slots:
             QVERIFY2(!text.contains("Batch"), qPrintable(text));
         else
             QVERIFY2(text.contains(summary), qPrintable(text));
+    }
+
+    void rowsAndFramesFillTheStoreAlike_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QByteArray>("stream");
+        auto frame = [](std::initializer_list<float> values) {
+            QByteArray bytes;
+            for (float value : values)
+                bytes += word(qFromLittleEndian<quint32>(&value));
+            return bytes + word(0x7F800000);
+        };
+        QByteArray valid, garbage, widths, textBetween;
+        for (int i = 0; i < 24; ++i) {
+            valid += frame({float(i), -float(i), 0.5f});
+            garbage += frame({float(i), 1}) + (i % 7 == 3 ? QByteArray("\x01zz", 3) : QByteArray());
+            textBetween += frame({float(i)}) + (i % 9 == 0 ? QByteArray("note\n") : QByteArray());
+        }
+        // Short runs of another width are dropped, a long one takes the store over.
+        for (int i = 0; i < 5; ++i)
+            widths += frame({1, float(i)});
+        for (int i = 0; i < 25; ++i)
+            widths += frame({2, float(i), 3});
+        for (int i = 0; i < 3; ++i)
+            widths += frame({4});
+        widths += frame({5, 6, 7});
+        QTest::newRow("VuraDadiz valid") << "VuraDadiz" << valid;
+        QTest::newRow("VuraDadiz garbage") << "VuraDadiz" << garbage;
+        QTest::newRow("VuraDadiz widths") << "VuraDadiz" << widths;
+        QTest::newRow("VuraDadiz text and image between")
+            << "VuraDadiz" << textBetween + imageFrame("\xFF\xD8pict") + valid.left(90);
+        QByteArray lines;
+        for (int i = 0; i < 30; ++i)
+            lines += sampleLine(i < 24 ? 2 : 3, i) + (i % 5 == 0 ? "text\r\n" : "");
+        QTest::newRow("DureRidiv widths and text") << "DureRidiv" << lines;
+    }
+
+    // Runs of rows must leave the store, the console and the counts exactly as the
+    // same frames one record at a time do, however the stream is cut, with the
+    // frames' text shown (every other cut) or hidden.
+    void rowsAndFramesFillTheStoreAlike()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QByteArray, stream);
+        const QDateTime start = QDateTime::currentDateTime();
+        const QList<QVector<int>> cuts = chunkings(stream.size());
+        for (int cut = 0; cut < cuts.size(); ++cut) {
+            const QVector<int> &chunks = cuts.at(cut);
+            const bool hideWaves = cut % 2;
+            auto rows = hubWith(engine, 37);
+            auto frames = perFrameHubWith(engine, 37);
+            QVERIFY(rows->data_engine_loader()->currentRowsEngine());
+            QVERIFY(frames->data_engine_loader()->currentEngine());
+            QVERIFY(!frames->data_engine_loader()->currentRowsEngine());
+            for (DataHub *hub : {rows.get(), frames.get()}) {
+                hub->set_is_hide_wave_text(hideWaves);
+                hub->text_buffer()->set_if_show_time(true);
+                int at = 0;
+                for (int length : chunks) {
+                    feed(*hub, stream.mid(at, length), start.addMSecs(at));
+                    at += length;
+                }
+            }
+            const QString where = QStringLiteral("%1 chunks, first %2, text %3")
+                                      .arg(chunks.size())
+                                      .arg(chunks.first())
+                                      .arg(hideWaves ? "hidden" : "shown");
+            QVERIFY2(storeOf(*rows) == storeOf(*frames), qPrintable(where));
+            QVERIFY2(consoleText(*rows) == consoleText(*frames), qPrintable(where));
+            QVERIFY2(rows->raw_count() == frames->raw_count(), qPrintable(where));
+            QVERIFY2(rows->image_count() == frames->image_count(), qPrintable(where));
+            QVERIFY2(rows->image_tick() == frames->image_tick(), qPrintable(where));
+        }
+        // The store really took frames, and the last row set the latest values.
+        auto whole = hubWith(engine, 37);
+        feed(*whole, stream);
+        QVERIFY(whole->effective_size() > 10);
+    }
+
+    void rowsSideBySideGoInAsOneByOne_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QVector<int>>("batches"); // rows pushed together, into 7 slots
+        for (int channels : {1, 3, 4, 8, 9}) {
+            QTest::addRow("%d channels, wrapping", channels) << channels << QVector<int>{3, 5, 4, 6};
+            QTest::addRow("%d channels, more than the ring", channels) << channels << QVector<int>{2, 19, 1};
+        }
+    }
+
+    // The store takes samples laid side by side as it takes them one at a time.
+    void rowsSideBySideGoInAsOneByOne()
+    {
+        QFETCH(int, channels);
+        QFETCH(QVector<int>, batches);
+        const int size = 7;
+        RingStore rows, single;
+        for (RingStore *store : {&rows, &single}) {
+            store->setChannels(channels);
+            store->resize(size);
+        }
+        float next = 1.0f;
+        for (int batch : batches) {
+            std::vector<float> values;
+            for (int k = 0; k < batch * channels; ++k)
+                values.push_back(next++);
+            rows.pushRows(values.data(), batch);
+            for (int k = 0; k < batch; ++k)
+                single.push(values.data() + k * channels);
+            QCOMPARE(rows.head(), single.head());
+            QCOMPARE(rows.effectiveSize(), single.effectiveSize());
+            QCOMPARE(rows.writes(), single.writes());
+            for (int c = 0; c < channels; ++c)
+                QCOMPARE(std::vector<float>(rows.ring(c), rows.ring(c) + size),
+                         std::vector<float>(single.ring(c), single.ring(c) + size));
+        }
     }
 
     void waveTextCanBeHidden()

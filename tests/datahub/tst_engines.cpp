@@ -81,7 +81,8 @@ QByteArray mixedStream(const QString &engine, unsigned seed)
 } // namespace
 
 // Each engine is the real plug-in file from the run tree. Every row is decoded whole,
-// in small chunks and cut at every position, and must give the same frames each time.
+// in small chunks and cut at every position, and must give the same frames each time,
+// through ProcessData and, where the engine has it, through ProcessRows.
 class tst_Engines : public QObject
 {
     Q_OBJECT
@@ -156,6 +157,16 @@ void tst_Engines::checkEveryChunking(const QString &name)
             return;
         QCOMPARE(decoded, frames);
         QCOMPARE(imagesOf(engine), images);
+        if (!qobject_cast<DataEngineRowsInterface *>(object.get()))
+            continue;
+        const std::unique_ptr<QObject> rowsObject = newEngine(name);
+        const QList<Frame> rows = decodeRows(rowsObject.get(), stream, chunks);
+        if (QTest::currentTestFailed() || rows != frames)
+            qInfo() << "rows, chunks of" << chunks.mid(0, 3) << "... (" << chunks.size() << "chunks )";
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(rows, frames);
+        QCOMPARE(imagesOf(qobject_cast<DataEngineInterface *>(rowsObject.get())), images);
     }
 }
 
@@ -211,7 +222,10 @@ void tst_Engines::dureRidiv_data()
                                               .text("image:0,4,65536,40,27\n")
                                               .text("image:-1,4,30,40,27\n")
                                               .wave("a:1\n", {1}));
-    addRow("imagePayloadHeld", Stream().wave("a:1\n", {1}).held("image:0,10,30,40,27\n\xFF\xD8" "345"));
+    addRow("imagePayloadHeld", Stream()
+                                   .wave("a:1\n", {1})
+                                   .held("image:0,10,30,40,27\n\xFF\xD8"
+                                         "345"));
     addRow("signatureHeld", Stream().wave("a:1\n", {1}).held("image:0,100,0,0,28\n\x89PN"));
     addRow("formatsWithoutSignatureTakeAnyBytes",
            Stream()
@@ -359,6 +373,13 @@ void tst_Engines::sameFramesHoweverCut()
         if (decoded != whole)
             qInfo() << "chunks of" << chunks.mid(0, 3) << "... (" << chunks.size() << "chunks )";
         QCOMPARE(decoded, whole);
+        const std::unique_ptr<QObject> rowsObject = newEngine(engine);
+        const QList<Frame> rows = decodeRows(rowsObject.get(), stream, chunks);
+        if (QTest::currentTestFailed())
+            return;
+        if (rows != whole)
+            qInfo() << "rows, chunks of" << chunks.mid(0, 3) << "... (" << chunks.size() << "chunks )";
+        QCOMPARE(rows, whole);
     }
 }
 
@@ -376,7 +397,8 @@ void tst_Engines::recordsReusedInSteadyState_data()
     QTest::newRow("VuraDadiz") << "VuraDadiz" << frames;
 }
 
-// Steady-state decoding keeps its frame records and their value storage.
+// Steady-state decoding keeps its frame records and their value storage, and the
+// storage of its rows.
 void tst_Engines::recordsReusedInSteadyState()
 {
     QFETCH(QString, engine);
@@ -394,6 +416,19 @@ void tst_Engines::recordsReusedInSteadyState()
             first = storage;
         else
             QCOMPARE(storage, first);
+    }
+    auto *rows = qobject_cast<DataEngineRowsInterface *>(object.get());
+    QVERIFY(rows);
+    const void *firstRows = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        rows->ProcessRows(block.constData(), block.size());
+        QVERIFY(decoder->frames.isEmpty());
+        QCOMPARE(rows->rows.size(), 1);
+        QCOMPARE(rows->rows.at(0).count, 50);
+        if (round == 0)
+            firstRows = rows->rows.at(0).values;
+        else
+            QCOMPARE(static_cast<const void *>(rows->rows.at(0).values), firstRows);
     }
 }
 

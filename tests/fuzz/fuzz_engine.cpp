@@ -1,6 +1,7 @@
 // One engine plug-in's decoder on any stream: fed whole, and cut into chunks the way
 // the hub passes them on, it must stay inside its block, give frames the hub can
-// use, and give the same frames and pictures both ways.
+// use, and give the same frames and pictures both ways; where the engine reports runs
+// of rows, the rows of the chunked stream must be those frames too.
 #include ENGINE_HEADER
 
 #include "fuzzchunks.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -47,9 +49,24 @@ struct Decoded
     std::abort();
 }
 
-Decoded decode(const QByteArray &stream, const std::vector<int> &chunks)
+// Appends one reported frame, its positions counted from the stream's start.
+void append(Decoded &out, const Frame &frame)
 {
-    ENGINE_CLASS engine;
+    // The console shows adjacent text alike however it was split.
+    if (frame.isText() && !out.frames.isEmpty() && out.frames.last().isText() &&
+        out.frames.last().end + 1 == frame.start)
+        out.frames.last().end = frame.end;
+    else
+        out.frames.append(frame);
+}
+
+template <typename Engine> constexpr bool kHasRows = std::is_base_of_v<DataEngineRowsInterface, Engine>;
+
+// A template, so that the rows calls drop out for an engine without them.
+template <typename Engine>
+Decoded decode(const QByteArray &stream, const std::vector<int> &chunks, bool asRows)
+{
+    Engine engine;
     Decoded out;
     QByteArray pending;
     qint64 consumed = 0; // stream offset of pending's first byte
@@ -60,24 +77,49 @@ Decoded decode(const QByteArray &stream, const std::vector<int> &chunks)
         // A block of exactly its size, so AddressSanitizer sees any read beyond it.
         const std::unique_ptr<char[]> block(new char[size_t(pending.size())]);
         std::memcpy(block.get(), pending.constData(), size_t(pending.size()));
-        engine.ProcessData(block.get(), pending.size());
-        int last = -1;
-        for (const EngineFrame *f : engine.frames) {
-            if (!f || f->start <= last || f->end < f->start || f->end >= pending.size())
-                fail("frame out of order or outside the block", consumed + (f ? f->start : 0));
-            if (f->image_size > f->end - f->start + 1 || f->values.size() > 256 ||
-                (f->is_wave && f->values.isEmpty()))
-                fail("frame the hub cannot use", consumed + f->start);
-            Frame frame{consumed + f->start, consumed + f->end, f->image_size, f->values, f->is_wave};
-            // The console shows adjacent text alike however it was split.
-            if (frame.isText() && !out.frames.isEmpty() && out.frames.last().isText() &&
-                out.frames.last().end + 1 == frame.start)
-                out.frames.last().end = frame.end;
+        // The frames of this call in stream order, runs of rows taken apart.
+        QList<Frame> entries;
+        if constexpr (kHasRows<Engine>) {
+            if (asRows)
+                engine.ProcessRows(block.get(), pending.size());
             else
-                out.frames.append(frame);
-            last = f->end;
+                engine.ProcessData(block.get(), pending.size());
+        } else {
+            engine.ProcessData(block.get(), pending.size());
         }
-        pending.remove(0, last + 1);
+        for (const EngineFrame *f : engine.frames) {
+            if (!f)
+                fail("null frame record", consumed);
+            entries.append({f->start, f->end, f->image_size, f->values, f->is_wave});
+        }
+        if constexpr (kHasRows<Engine>) {
+            if (!asRows && !engine.rows.isEmpty())
+                fail("rows reported by ProcessData", consumed);
+            int next = 0;
+            for (const EngineRows &run : engine.rows) {
+                if (run.count <= 0 || run.width <= 0 || !run.values || !run.ends ||
+                    run.end != run.ends[run.count - 1])
+                    fail("run of rows the hub cannot use", consumed + run.start);
+                while (next < entries.size() && entries.at(next).start < run.start)
+                    ++next;
+                for (int i = 0; i < run.count; ++i) {
+                    const float *values = run.values + size_t(i) * size_t(run.width);
+                    entries.insert(next++, {i > 0 ? run.ends[i - 1] + 1 : run.start, run.ends[i], 0,
+                                            QVector<float>(values, values + run.width), true});
+                }
+            }
+        }
+        qint64 last = -1;
+        for (const Frame &f : entries) {
+            if (f.start <= last || f.end < f.start || f.end >= pending.size())
+                fail("frame out of order or outside the block", consumed + f.start);
+            if (f.imageSize > f.end - f.start + 1 || f.values.size() > 256 ||
+                (f.isWave && f.values.isEmpty()))
+                fail("frame the hub cannot use", consumed + f.start);
+            append(out, {consumed + f.start, consumed + f.end, f.imageSize, f.values, f.isWave});
+            last = f.end;
+        }
+        pending.remove(0, int(last + 1));
         consumed += last + 1;
     }
     for (const EngineImage *image : engine.images) {
@@ -95,9 +137,12 @@ Decoded decode(const QByteArray &stream, const std::vector<int> &chunks)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
-    const Decoded whole = decode(stream, size ? std::vector<int>{int(size)} : std::vector<int>{});
-    const Decoded chunked = decode(stream, chunksOf(data, size, 64));
-    if (!(whole == chunked))
+    const Decoded whole =
+        decode<ENGINE_CLASS>(stream, size ? std::vector<int>{int(size)} : std::vector<int>{}, false);
+    const std::vector<int> chunks = chunksOf(data, size, 64);
+    if (!(whole == decode<ENGINE_CLASS>(stream, chunks, false)))
         fail("whole and chunked decoding differ", 0);
+    if (kHasRows<ENGINE_CLASS> && !(whole == decode<ENGINE_CLASS>(stream, chunks, true)))
+        fail("rows and frames differ", 0);
     return 0;
 }

@@ -138,7 +138,20 @@ Payload checkPayload(const ImageHeader &header, const char *payload, int arrived
 
 int DureRidiv::ProcessData(const char *data, int size)
 {
-    frame_list_.reset();
+    frame_list_.start(false);
+    decode(data, size);
+    return frame_list_.finish();
+}
+
+int DureRidiv::ProcessRows(const char *data, int size)
+{
+    frame_list_.start(true);
+    decode(data, size);
+    return frame_list_.finish();
+}
+
+void DureRidiv::decode(const char *data, int size)
+{
     int pos = 0;
     while (pos < size && !frame_list_.full()) {
         if (in_long_line_) {
@@ -191,7 +204,6 @@ int DureRidiv::ProcessData(const char *data, int size)
         frame_list_.addText(pos, lineEnd);
         pos = lineEnd + 1;
     }
-    return frames.size();
 }
 
 bool DureRidiv::addSample(const char *data, int start, int contentEnd, int lineEnd)

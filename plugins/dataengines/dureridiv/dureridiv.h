@@ -14,11 +14,11 @@
 // that could be that picture (see checkPayload); a line whose bytes could not be is
 // text, so a corrupt announcement does not swallow the samples after it. Every other
 // line is text.
-class DureRidiv : public QObject, public DataEngineInterface
+class DureRidiv : public QObject, public DataEngineInterface, public DataEngineRowsInterface
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "PEXO+.Plugin.DataEngineInterface")
-    Q_INTERFACES(DataEngineInterface)
+    Q_INTERFACES(DataEngineInterface DataEngineRowsInterface)
 
 public:
     // Invokable so that a fresh engine can be made from the plug-in's meta-object.
@@ -29,11 +29,14 @@ public:
     static constexpr int kMaxLineBytes = 16 * 1024;
 
     int ProcessData(const char *data, int size) override;
+    int ProcessRows(const char *data, int size) override;
 
 private:
+    // The one decoder of both calls, into frame_list_.
+    void decode(const char *data, int size);
     bool addSample(const char *data, int start, int contentEnd, int lineEnd);
 
-    FrameList frame_list_{frames};
+    FrameList frame_list_{frames, &rows};
     ImageList image_list_{images};
     std::array<float, FrameList::kMaxChannels> scratch_;
     // The block starts inside a line already shown as text for being too long.

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -71,9 +72,50 @@ void copyValues(float *out, const char *in, int count)
 
 } // namespace
 
+int VuraDadiz::takeRowsInStep(const char *data, int pos, int size)
+{
+    const int width = channels_;
+    const int rowBytes = 4 * (width + 1);
+    const int most = std::min(frame_list_.room(), (size - pos) / rowBytes);
+    // The frames that the general path would take as samples of this width at once:
+    // the tail where expected, none among the values, and no look of an image
+    // preamble, whose second tail may follow.
+    int rows = 0;
+    for (const char *p = data + pos; rows < most; ++rows, p += rowBytes) {
+        if (wordAt(p + 4 * width) != kTail || anyTail(p, width))
+            break;
+        if (width >= kPreambleWords - 2) {
+            const char *preamble = p + 4 * width - 20;
+            if (ImageList::plausible(wordAt(preamble), wordAt(preamble + 4), wordAt(preamble + 8),
+                                     wordAt(preamble + 12), wordAt(preamble + 16)))
+                break;
+        }
+    }
+    if (rows == 0)
+        return 0;
+    float *out = frame_list_.addRows(pos, rowBytes, rows, width);
+    const char *in = data + pos;
+    for (int i = 0; i < rows; ++i, out += width, in += rowBytes)
+        copyValues(out, in, width);
+    return rows * rowBytes;
+}
+
 int VuraDadiz::ProcessData(const char *data, int size)
 {
-    frame_list_.reset();
+    frame_list_.start(false);
+    decode(data, size);
+    return frame_list_.finish();
+}
+
+int VuraDadiz::ProcessRows(const char *data, int size)
+{
+    frame_list_.start(true);
+    decode(data, size);
+    return frame_list_.finish();
+}
+
+void VuraDadiz::decode(const char *data, int size)
+{
     int pos = 0;
     while (pos < size && !frame_list_.full()) {
         if (in_long_run_) {
@@ -91,6 +133,14 @@ int VuraDadiz::ProcessData(const char *data, int size)
                 pos = end + 1;
             }
             break;
+        }
+
+        if (frame_list_.asRows() && channels_ > 0) {
+            const int taken = takeRowsInStep(data, pos, size);
+            if (taken > 0) {
+                pos += taken;
+                continue;
+            }
         }
 
         int tail = -1;
@@ -163,5 +213,4 @@ int VuraDadiz::ProcessData(const char *data, int size)
         }
         pos = tail + 4;
     }
-    return frames.size();
 }
