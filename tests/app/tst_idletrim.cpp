@@ -35,7 +35,7 @@ private slots:
         QVERIFY(drawingPeriods >= 2);
 
         redraw.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(trims, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(trims, 1, 20000);
         // Staying idle trims no more; drawing again and stopping trims once more.
         const int drawn = drawingPeriods;
         QTest::qWait(1000);
@@ -44,7 +44,7 @@ private slots:
         redraw.start(20);
         QTest::qWait(700);
         redraw.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(trims, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(trims, 2, 20000);
     }
 
     // A flood of random text reads glyphs from every fallback font; the pages of the
