@@ -78,22 +78,16 @@ void RingStore::resize(int length)
     writes_ += std::uint64_t(length) + 1;
 }
 
-void RingStore::pushRows(const float *const *rows, int count)
+template <typename Write> void RingStore::pushRuns(int count, Write write)
 {
     const int length = size();
     if (count <= 0 || length <= 0)
         return;
-    const int channels = this->channels();
     int at = head();
     for (int done = 0; done < count;) {
         // Up to the end of the rings, then on from slot 0.
         const int run = std::min(count - done, length - at);
-        const float *const *from = rows + done;
-        for (int c = 0; c < channels; ++c) {
-            float *to = rings_[size_t(c)].data() + at;
-            for (int i = 0; i < run; ++i)
-                to[i] = from[i][c];
-        }
+        write(at, done, run);
         done += run;
         at = at + run == length ? 0 : at + run;
     }
@@ -101,6 +95,19 @@ void RingStore::pushRows(const float *const *rows, int count)
                           std::memory_order_relaxed);
     head_.store(at, std::memory_order_relaxed);
     writes_ += std::uint64_t(count);
+}
+
+void RingStore::pushRows(const float *const *rows, int count)
+{
+    const int channels = this->channels();
+    pushRuns(count, [&](int at, int done, int run) {
+        const float *const *from = rows + done;
+        for (int c = 0; c < channels; ++c) {
+            float *to = rings_[size_t(c)].data() + at;
+            for (int i = 0; i < run; ++i)
+                to[i] = from[i][c];
+        }
+    });
 }
 
 namespace {
@@ -116,13 +123,8 @@ void copyColumn(float *to, const float *from, int c, int stride, int count)
 
 void RingStore::pushRows(const float *rows, int count)
 {
-    const int length = size();
-    if (count <= 0 || length <= 0)
-        return;
     const int channels = this->channels();
-    int at = head();
-    for (int done = 0; done < count;) {
-        const int run = std::min(count - done, length - at);
+    pushRuns(count, [&](int at, int done, int run) {
         const float *from = rows + size_t(done) * size_t(channels);
         int c = 0;
 #ifdef __SSE2__
@@ -149,13 +151,7 @@ void RingStore::pushRows(const float *rows, int count)
 #endif
         for (; c < channels; ++c)
             copyColumn(rings_[size_t(c)].data() + at, from, c, channels, run);
-        done += run;
-        at = at + run == length ? 0 : at + run;
-    }
-    effective_size_.store(int(std::min<qint64>(qint64(effectiveSize()) + count, length)),
-                          std::memory_order_relaxed);
-    head_.store(at, std::memory_order_relaxed);
-    writes_ += std::uint64_t(count);
+    });
 }
 
 const float *RingStore::ring(int channel) const

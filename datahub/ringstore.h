@@ -74,6 +74,10 @@ public:
     const float *positions() const { return positions_.data(); }
 
 private:
+    // Writes `count` samples of every channel from the head on: calls write(at, done,
+    // run) for each run of slots that does not wrap, then moves the head.
+    template <typename Write> void pushRuns(int count, Write write);
+
     // One channel's `length` floats, zeros at first. A large ring is mapped straight
     // from the system, which hands its pages out as zeros when first written: cleared
     // whole, the rings of a large store held a link's first frame (and the hub lock)
